@@ -1,0 +1,125 @@
+#include "support/files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <zlib.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+
+namespace {
+
+Outcome system_failure() {
+    return Outcome::failure(std::strerror(errno));
+}
+
+// Appends what `read(destination, count)` delivers until it runs dry or `limit` is reached.
+template <typename Read>
+void read_chunks(size_t limit, std::vector<uint8_t>& bytes, Read read) {
+    constexpr size_t CHUNK = 0x10000;
+    bytes.clear();
+    while (bytes.size() < limit) {
+        const size_t filled = bytes.size();
+        const size_t wanted = std::min(CHUNK, limit - filled);
+        bytes.resize(filled + wanted);
+        const size_t delivered = read(bytes.data() + filled, wanted);
+        bytes.resize(filled + delivered);
+        if (delivered < wanted) return;
+    }
+}
+
+bool write_all(int descriptor, std::span<const uint8_t> bytes) {
+    while (!bytes.empty()) {
+        const ssize_t written = write(descriptor, bytes.data(), bytes.size());
+        if (written < 0 && errno != EINTR) return false;
+        if (written > 0) bytes = bytes.subspan(static_cast<size_t>(written));
+    }
+    return true;
+}
+
+Outcome write_and_close(int descriptor, std::span<const uint8_t> bytes) {
+    // Pipes and devices have nothing to flush, and say so with EINVAL.
+    const bool written =
+        write_all(descriptor, bytes) && (fsync(descriptor) == 0 || errno == EINVAL);
+    Outcome outcome = written ? Outcome::success() : system_failure();
+    if (close(descriptor) != 0 && outcome) return system_failure();
+    return outcome;
+}
+
+// A rename is only as durable as the folder that records it. Not every file system can flush one.
+void flush_folder_of(const std::filesystem::path& file) {
+    const auto folder = file.has_parent_path() ? file.parent_path() : ".";
+    const int descriptor = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (descriptor < 0) return;
+    fsync(descriptor);
+    close(descriptor);
+}
+
+// A player who keeps saves elsewhere behind a link wants the file replaced, not the link.
+std::string follow_links(const std::string& path) {
+    std::error_code error;
+    const auto target = std::filesystem::canonical(path, error);
+    return error ? path : target.string();
+}
+
+}  // namespace
+
+bool file_is_missing(const std::string& path) {
+    struct stat status {};
+    return lstat(path.c_str(), &status) != 0 && errno == ENOENT;
+}
+
+Outcome file_read(const std::string& path, size_t limit, std::vector<uint8_t>& bytes) {
+    const File file{std::fopen(path.c_str(), "rb")};
+    if (!file) return system_failure();
+    read_chunks(limit, bytes, [&](uint8_t* destination, size_t count) {
+        return std::fread(destination, 1, count, file.get());
+    });
+    return std::ferror(file.get()) ? system_failure() : Outcome::success();
+}
+
+Outcome file_read_inflated(const std::string& path, size_t limit, std::vector<uint8_t>& bytes) {
+    const std::unique_ptr<gzFile_s, int (*)(gzFile)> file{gzopen(path.c_str(), "rb"), gzclose};
+    if (!file) return system_failure();
+    read_chunks(limit, bytes, [&](uint8_t* destination, size_t count) {
+        const int delivered = gzread(file.get(), destination, static_cast<unsigned>(count));
+        return static_cast<size_t>(std::max(delivered, 0));
+    });
+    gzgetc(file.get());  // A stream that ends exactly at the limit has its CRC checked here.
+
+    int error = Z_OK;
+    gzerror(file.get(), &error);
+    if (error == Z_ERRNO) return system_failure();
+    return error == Z_OK ? Outcome::success() : Outcome::failure("The compressed data is damaged");
+}
+
+Outcome file_replace(const std::string& path, std::span<const uint8_t> bytes) {
+    const std::string target = follow_links(path);
+    struct stat old {};
+    const bool exists = stat(target.c_str(), &old) == 0;
+    if (exists && !S_ISREG(old.st_mode)) {
+        // A device or a pipe has no contents to lose, and must not be renamed over.
+        const int descriptor = open(target.c_str(), O_WRONLY | O_CLOEXEC);
+        return descriptor < 0 ? system_failure() : write_and_close(descriptor, bytes);
+    }
+    // A rename would go straight past the protection of a read-only file.
+    if (exists && access(target.c_str(), W_OK) != 0) return system_failure();
+
+    const std::string temporary = target + ".tmp" + std::to_string(getpid());
+    unlink(temporary.c_str());
+    const int descriptor = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (descriptor < 0) return system_failure();
+    if (exists) fchmod(descriptor, old.st_mode & 0777);
+
+    Outcome outcome = write_and_close(descriptor, bytes);
+    if (outcome && std::rename(temporary.c_str(), target.c_str()) != 0) outcome = system_failure();
+    if (outcome) {
+        flush_folder_of(target);
+    } else {
+        unlink(temporary.c_str());
+    }
+    return outcome;
+}

@@ -1,0 +1,30 @@
+// Whole-file reading and writing. Paths are UTF-8 and used exactly as given.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "support/outcome.h"
+
+struct FileCloser {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+using File = std::unique_ptr<std::FILE, FileCloser>;
+
+// True only when there is certainly no such file; one that cannot be examined is not missing.
+bool file_is_missing(const std::string& path);
+
+// Reads the first `limit` bytes of a file, or all of a shorter one.
+Outcome file_read(const std::string& path, size_t limit, std::vector<uint8_t>& bytes);
+
+// The same, but a gzip file is inflated on the way, and a damaged one is a failure.
+Outcome file_read_inflated(const std::string& path, size_t limit, std::vector<uint8_t>& bytes);
+
+// Writes a temporary file beside `path`, flushes it to the disk and renames it. Whatever happens,
+// `path` holds either all of its old contents or all of the new.
+Outcome file_replace(const std::string& path, std::span<const uint8_t> bytes);
