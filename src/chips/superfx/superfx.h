@@ -1,0 +1,14 @@
+// The SuperFX (GSU) graphics processor. It runs inside the register write that starts it, until
+// STOP; between runs the main CPU sees it through a window of the register image.
+#pragma once
+
+#include <cstdint>
+
+constexpr uint16_t FX_REGISTERS_FIRST = 0x3000;
+constexpr uint16_t FX_REGISTERS_LAST = 0x32FF;
+
+// The chip's share of a system reset, for the cartridge that `memory_map` describes.
+void fx_init_default();
+
+uint8_t fx_read_register(uint16_t address);
+void fx_write_register(uint8_t value, uint16_t address);

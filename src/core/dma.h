@@ -1,0 +1,39 @@
+// The eight DMA channels. A general DMA copies a whole block between memory (the A bus) and a
+// register (the B bus) at once; HDMA feeds registers a few bytes in each H-blank from a table.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+constexpr unsigned DMA_CHANNEL_COUNT = 8;
+
+struct DmaChannel {
+    bool direction;  // set: from the B bus to the A bus
+    bool fixed, decrement;
+    uint8_t transfer_mode;  // 0 to 7, but 0xFF after a reset
+    uint8_t a_bank;
+    uint16_t a_address;
+    uint16_t table_address;
+    uint8_t b_address;
+    uint16_t byte_count;  // 0 means 65536
+    bool hdma_indirect;
+    uint16_t indirect_address;
+    uint8_t indirect_bank;
+    bool single_transfer;  // the table entry transfers on its first line only
+    uint8_t line_counter;
+    bool do_transfer;
+};
+inline std::array<DmaChannel, DMA_CHANNEL_COUNT> dma_channels;
+
+constexpr uint32_t dma_length(const DmaChannel& channel) {
+    return channel.byte_count != 0 ? channel.byte_count : 0x10000;
+}
+
+void dma_reset();
+void dma_do_channel(unsigned number);
+
+// Rewinds the enabled channels to the start of their tables.
+void hdma_start_frame();
+
+// One H-blank's work for the channels in `mask`. Returns those that have not ended.
+uint8_t hdma_do_line(uint8_t mask);

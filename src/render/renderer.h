@@ -1,0 +1,31 @@
+// The picture renderer. It draws lazily: the frame driver only has each line's scroll values noted,
+// and the lines are drawn in one batch when a register is about to change or the frame ends.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "core/ppu.h"
+
+constexpr int SCREEN_PIXELS = SCREEN_WIDTH * SCREEN_HEIGHT_OVERSCAN;
+
+// The main screen in RGB565, row after row, and behind it the sub screen.
+extern std::array<uint16_t, 2 * SCREEN_PIXELS> gfx_screen;
+
+// Before a game is started.
+void gfx_init();
+
+void gfx_start_frame();
+void gfx_capture_line(int line);
+void gfx_end_frame();
+
+// Draws the pending lines.
+void gfx_render_lines();
+
+// To be called before anything changes that the pending lines must not see.
+inline void gfx_flush_lines() {
+    if (ppu_runtime.pending_start != ppu_runtime.pending_end) gfx_render_lines();
+}
+
+// Forgets the window spans. Part of the picture unit's reset.
+void clip_reset();
