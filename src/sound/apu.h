@@ -55,8 +55,12 @@ void apu_catch_up(int32_t target);
 
 void apu_tick_timers(int line);
 
+// Stores a timer's target at `address` (0xFA-0xFC) from outside, and marks it as written.
+void apu_write_timer_target(uint16_t address, uint8_t value);
+
 // Brings `sound_registers` up to date at the end of a frame.
 void apu_store_registers();
 
-// The reverse, after a state has been loaded: the running CPU takes over `sound_registers`.
+// The reverse, after a state has been loaded: the running CPU takes over `sound_registers`, and
+// the clock and the timers of `sound_io` are brought into a safe range.
 void apu_load_registers();

@@ -19,6 +19,9 @@ inline SoundOutput sound_output;
 // Rate 0 asks for no output.
 bool sound_init(int rate_index, bool stereo);
 
+// The same without the reset: what is playing goes on, in the new format if that has changed.
+bool sound_open_output(int rate_index, bool stereo);
+
 // The engine's share of `wave_open`: sets `rate` and `buffer_bytes`, and unmutes.
 void sound_set_output_rate(int rate_index);
 

@@ -1,4 +1,5 @@
 #include "sound/apu.h"
+#include "sound/dsp.h"
 #include "sound/mixer.h"
 bool apu_alloc_memory() {
     static uint8_t ram[SOUND_RAM_SIZE];
@@ -16,3 +17,10 @@ bool sound_init(int, bool) {
 }
 void sound_set_output_rate(int) {}
 void sound_mix_buffer(std::span<uint8_t>) {}
+bool sound_open_output(int, bool) {
+    return true;
+}
+void apu_write_timer_target(uint16_t, uint8_t) {}
+void dsp_write_register(uint8_t) {}
+void dsp_prepare_save() {}
+void dsp_restore_after_load() {}
