@@ -20,7 +20,6 @@ Outcome system_failure() {
 template <typename Read>
 void read_chunks(size_t limit, std::vector<uint8_t>& bytes, Read read) {
     constexpr size_t CHUNK = 0x10000;
-    bytes.clear();
     while (bytes.size() < limit) {
         const size_t filled = bytes.size();
         const size_t wanted = std::min(CHUNK, limit - filled);
@@ -75,6 +74,7 @@ bool file_is_missing(const std::string& path) {
 Outcome file_read(const std::string& path, size_t limit, std::vector<uint8_t>& bytes) {
     const File file{std::fopen(path.c_str(), "rb")};
     if (!file) return system_failure();
+    bytes.clear();
     read_chunks(limit, bytes, [&](uint8_t* destination, size_t count) {
         return std::fread(destination, 1, count, file.get());
     });
@@ -82,6 +82,11 @@ Outcome file_read(const std::string& path, size_t limit, std::vector<uint8_t>& b
 }
 
 Outcome file_read_inflated(const std::string& path, size_t limit, std::vector<uint8_t>& bytes) {
+    bytes.clear();
+    return file_append_inflated(path, limit, bytes);
+}
+
+Outcome file_append_inflated(const std::string& path, size_t limit, std::vector<uint8_t>& bytes) {
     const std::unique_ptr<gzFile_s, int (*)(gzFile)> file{gzopen(path.c_str(), "rb"), gzclose};
     if (!file) return system_failure();
     read_chunks(limit, bytes, [&](uint8_t* destination, size_t count) {

@@ -25,6 +25,9 @@ Outcome file_read(const std::string& path, size_t limit, std::vector<uint8_t>& b
 // The same, but a gzip file is inflated on the way, and a damaged one is a failure.
 Outcome file_read_inflated(const std::string& path, size_t limit, std::vector<uint8_t>& bytes);
 
+// The same again, but behind what `bytes` holds already, which counts towards `limit`.
+Outcome file_append_inflated(const std::string& path, size_t limit, std::vector<uint8_t>& bytes);
+
 // Writes a temporary file beside `path`, flushes it to the disk and renames it. Whatever happens,
 // `path` holds either all of its old contents or all of the new.
 Outcome file_replace(const std::string& path, std::span<const uint8_t> bytes);
