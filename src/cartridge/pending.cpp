@@ -1,23 +1,7 @@
-#include "cartridge/battery_ram.h"
-#include "cartridge/companion_files.h"
-#include "cartridge/rom_loader.h"
-Outcome rom_load(const std::string&) {
-    return Outcome::failure("Not built yet");
+#include "core/bus.h"
+#include "core/machine.h"
+void system_reset() {}
+uint8_t mem_read_byte(uint32_t) {
+    return 0;
 }
-const std::string& rom_information_line() {
-    static const std::string line;
-    return line;
-}
-void sram_clear() {}
-Outcome sram_load(const std::string&) {
-    return Outcome::failure("Not built yet");
-}
-Outcome sram_save(const std::string&) {
-    return Outcome::failure("Not built yet");
-}
-std::string shell_rom_file_name(std::string_view) {
-    return {};
-}
-std::string shell_srm_file_name() {
-    return {};
-}
+void mem_write_byte(uint8_t, uint32_t) {}
