@@ -14,7 +14,10 @@ void mem_write_word(uint16_t value, uint32_t address);
 // Points the main CPU's program counter at `address`, with the speed of the block there.
 void mem_set_pc_base(uint32_t address);
 
-// The base from which code at `address` is fetched. Sets `mem_speed` for it.
+// The base from which code at `address` is fetched.
+Position mem_code_base(uint32_t address);
+
+// The same, and sets `mem_speed` for it.
 Position mem_block_base_speed(uint32_t address);
 
 // The base from which a DMA reads the bank of `address`, or NOWHERE when there is no memory.

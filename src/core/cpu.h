@@ -99,3 +99,9 @@ void irq_clear(uint8_t sources);
 
 // Converts the H-timer to master cycles after a change of the timer registers.
 void irq_schedule_htimer();
+
+// Turns the H-timer off, and moves it beyond the end of the line.
+void irq_cancel_htimer();
+
+// With the V-timer on as well, the H-timer fires on that one line only.
+bool irq_htimer_on_this_line();

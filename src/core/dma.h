@@ -37,3 +37,12 @@ void hdma_start_frame();
 
 // One H-blank's work for the channels in `mask`. Returns those that have not ended.
 uint8_t hdma_do_line(uint8_t mask);
+
+// The first byte of an HDMA table entry: a count of lines, and whether each of them transfers.
+constexpr uint8_t HDMA_LINE_COUNT = 0x7F;
+constexpr uint8_t HDMA_EVERY_LINE = 0x80;
+
+constexpr void hdma_set_line_count(DmaChannel& channel, uint8_t value) {
+    channel.line_counter = value & HDMA_LINE_COUNT;
+    channel.single_transfer = !(value & HDMA_EVERY_LINE);
+}

@@ -33,6 +33,20 @@ enum IoRegister : uint16_t {
 };
 // clang-format on
 
+constexpr uint8_t INIDISP_FORCED_BLANK = 0x80;
+
+constexpr uint8_t NMITIMEN_NMI = 0x80;
+constexpr uint8_t NMITIMEN_V_TIMER = 0x20;
+constexpr uint8_t NMITIMEN_H_TIMER = 0x10;
+constexpr uint8_t NMITIMEN_AUTO_JOYPAD = 0x01;
+
+// The registers of one DMA channel.
+enum DmaRegister : uint8_t { DMAP, BBAD, A1TL, A1TH, A1B, DASL, DASH, DASB, A2AL, A2AH, NTRL };
+
+constexpr uint16_t dma_register(unsigned channel, unsigned offset) {
+    return DMA_REGISTERS + 0x10 * channel + offset;
+}
+
 // 0x2000-0x3FFF: the picture unit, the sound and work-RAM ports, and the cartridge's chips.
 uint8_t io_read_ppu(uint16_t address);
 void io_write_ppu(uint8_t value, uint16_t address);

@@ -166,3 +166,9 @@ constexpr uint16_t rgb565(unsigned red, unsigned green, unsigned blue) {
 
 void ppu_reset();
 void ppu_build_colour_table();
+
+// A palette colour as a pixel, at the present brightness.
+inline uint16_t ppu_screen_colour(uint16_t bgr555) {
+    const BrightnessRow& scale = *ppu_runtime.brightness_row;
+    return rgb565(scale[bgr555 & 0x1F], scale[bgr555 >> 5 & 0x1F], scale[bgr555 >> 10 & 0x1F]);
+}

@@ -1,0 +1,183 @@
+#include "core/bus.h"
+
+#include "chips/c4/c4.h"
+#include "chips/dsp1/dsp1.h"
+#include "core/bus_access.h"
+#include "core/io_registers.h"
+
+namespace {
+
+constexpr uint32_t PPU_PORTS_START = 0x2000;
+constexpr uint32_t CPU_PORTS_START = 0x4000;
+
+// What an access to a served block costs, a byte at a time.
+int32_t served_cycles(MapEntry code) {
+    switch (code) {
+    case BLOCK_PPU_PORTS: return cpu_state.dma_running ? 0 : FAST_CYCLES;
+    case BLOCK_CPU_PORTS: return FAST_CYCLES;
+    case BLOCK_C4_RAM: return 0;
+    default: return SLOW_CYCLES;
+    }
+}
+
+// LoROM cartridges have 32 KB of battery RAM in each bank, HiROM cartridges 8 KB at 0x6000.
+uint8_t& lorom_sram(uint32_t address) {
+    return memory_map.sram[((address >> 1 & 0x7F8000) | (address & 0x7FFF)) & memory_map.sram_mask];
+}
+
+uint8_t& hirom_sram(uint32_t address) {
+    const uint32_t offset = (address & 0x7FFF) - CARTRIDGE_WINDOW_START + (address >> 3 & 0x1E000);
+    return memory_map.sram[offset & memory_map.sram_mask];
+}
+
+uint8_t& bwram_window(uint32_t address) {
+    return memory_map.arena[memory_map.bwram - CARTRIDGE_WINDOW_START + (address & 0x7FFF)];
+}
+
+inline uint8_t read_served_byte(MapEntry code, uint32_t address) {
+    const uint16_t offset = offset_of(address);
+    switch (code) {
+    case BLOCK_PPU_PORTS: return io_read_ppu(offset);
+    case BLOCK_CPU_PORTS: return io_read_cpu(offset);
+    case BLOCK_DSP1_PORTS: return dsp1_read(offset);
+    case BLOCK_SRAM_LOROM:
+    case BLOCK_SRAM_WAKE: return lorom_sram(address);
+    case BLOCK_SRAM_HIROM: return hirom_sram(address);
+    case BLOCK_C4_RAM: return memory_map.io_image[offset];
+    case BLOCK_BWRAM_WINDOW:
+    case BLOCK_BWRAM_WAKE: return bwram_window(address);
+    default: return high_byte(address);  // Open bus: the last byte that it carried.
+    }
+}
+
+void write_sram(uint8_t& cell, uint8_t value) {
+    cell = value;
+    cpu_state.sram_modified = true;
+}
+
+inline void write_served_byte(MapEntry code, uint8_t value, uint32_t address) {
+    const uint16_t offset = offset_of(address);
+    switch (code) {
+    case BLOCK_PPU_PORTS: io_write_ppu(value, offset); break;
+    case BLOCK_CPU_PORTS: io_write_cpu(value, offset); break;
+    case BLOCK_DSP1_PORTS: dsp1_write(value, offset); break;
+    case BLOCK_SRAM_LOROM:
+        if (memory_map.sram_mask != 0) write_sram(lorom_sram(address), value);
+        break;
+    case BLOCK_SRAM_HIROM:
+        if (memory_map.sram_mask != 0) write_sram(hirom_sram(address), value);
+        break;
+    case BLOCK_BWRAM_WINDOW: write_sram(bwram_window(address), value); break;
+    case BLOCK_BWRAM_WAKE:
+    case BLOCK_SRAM_WAKE:
+        memory_map.sram[offset] = value;
+        sa1_wake_unless_stopped();
+        break;
+    case BLOCK_C4_RAM:
+        memory_map.io_image[offset] = value;
+        if (offset == C4_COMMAND) c4_write_command(value);
+        break;
+    default: break;
+    }
+}
+
+// The memory that stands behind a block for those who cannot call its code: fetches and HDMA.
+Position backing_memory(MapEntry entry) {
+    switch (entry) {
+    case BLOCK_PPU_PORTS: return IO_IMAGE_POSITION - PPU_PORTS_START;
+    case BLOCK_CPU_PORTS: return IO_IMAGE_POSITION - CPU_PORTS_START;
+    case BLOCK_DSP1_PORTS: return IO_IMAGE_POSITION - CARTRIDGE_WINDOW_START;
+    case BLOCK_SRAM_LOROM:
+    case BLOCK_SRAM_WAKE: return SRAM_POSITION;
+    case BLOCK_SRAM_HIROM: return SRAM_POSITION - CARTRIDGE_WINDOW_START;
+    case BLOCK_C4_RAM: return memory_map.c4_ram - CARTRIDGE_WINDOW_START;
+    case BLOCK_BWRAM_WINDOW: return memory_map.bwram - CARTRIDGE_WINDOW_START;
+    default: return is_memory(entry) ? entry : NOWHERE;
+    }
+}
+
+bool is_ports(MapEntry entry) {
+    return entry == BLOCK_PPU_PORTS || entry == BLOCK_CPU_PORTS;
+}
+
+}  // namespace
+
+template <typename Word>
+Word mem_read_served(uint32_t address) {
+    constexpr bool WIDE = sizeof(Word) == 2;
+    if (crosses_block<Word>(address)) {
+        const uint8_t low = mem_read_byte(address);
+        return low | mem_read_byte(address + 1) << 8;
+    }
+    const MapEntry code = memory_map.read_map[block_of(address)];
+    if (WIDE && code == BLOCK_BWRAM_WAKE)
+        return load_le<Word>(&memory_map.io_image[offset_of(address)]);
+    cpu_state.cycles += cycles_for<Word>(served_cycles(code));
+    const uint8_t low = read_served_byte(code, address);
+    return WIDE ? low | read_served_byte(code, address + 1) << 8 : low;
+}
+
+template <typename Word>
+void mem_write_served(Word value, uint32_t address) {
+    if (crosses_block<Word>(address)) {
+        mem_write_byte(low_byte(value), address);
+        mem_write_byte(high_byte(value), address + 1);
+        return;
+    }
+    const MapEntry code = memory_map.write_map[block_of(address)];
+    cpu_state.cycles +=
+        code == BLOCK_BWRAM_WAKE ? SLOW_CYCLES : cycles_for<Word>(served_cycles(code));
+    write_served_byte(code, low_byte(value), address);
+    if constexpr (sizeof(Word) == 2) write_served_byte(code, high_byte(value), address + 1);
+}
+
+template uint8_t mem_read_served(uint32_t);
+template uint16_t mem_read_served(uint32_t);
+template void mem_write_served(uint8_t, uint32_t);
+template void mem_write_served(uint16_t, uint32_t);
+
+uint8_t mem_read_byte(uint32_t address) {
+    return mem_read<uint8_t>(address, cpu_state);
+}
+
+uint16_t mem_read_word(uint32_t address) {
+    return mem_read<uint16_t>(address, cpu_state);
+}
+
+void mem_write_byte(uint8_t value, uint32_t address) {
+    mem_write(value, address, cpu_state);
+}
+
+void mem_write_word(uint16_t value, uint32_t address) {
+    mem_write(value, address, cpu_state);
+}
+
+Position mem_code_base(uint32_t address) {
+    const Position base = backing_memory(memory_map.read_map[block_of(address)]);
+    return base != NOWHERE ? base : SRAM_POSITION;
+}
+
+Position mem_block_base_speed(uint32_t address) {
+    const uint32_t block = block_of(address);
+    const MapEntry entry = memory_map.read_map[block];
+    cpu_state.mem_speed = is_memory(entry)  ? memory_map.block_cycles[block]
+                          : is_ports(entry) ? FAST_CYCLES
+                                            : SLOW_CYCLES;
+    cpu_state.mem_speed_x2 = 2 * cpu_state.mem_speed;
+    return is_memory(entry) ? entry : mem_code_base(address);
+}
+
+void mem_set_pc_base(uint32_t address) {
+    cpu_state.pc_base = mem_block_base_speed(address);
+    cpu_state.pc = offset_of(address);
+}
+
+Position mem_block_base(uint32_t address) {
+    const MapEntry entry = memory_map.read_map[block_of(address)];
+    return is_ports(entry) ? IO_IMAGE_POSITION : backing_memory(entry);
+}
+
+Position mem_host_pointer(uint32_t address) {
+    const Position base = backing_memory(memory_map.read_map[block_of(address)]);
+    return base != NOWHERE ? base + offset_of(address) : NOWHERE;
+}

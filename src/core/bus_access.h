@@ -1,0 +1,98 @@
+// The bus's paths to plain memory, inline so that the interpreter pays no call for them.
+//
+// `Clock` is whatever holds `cycles` and `opcode_pc` at present: `cpu_state`, or the copy that the
+// interpreter keeps in host registers.
+#pragma once
+
+#include <cstdint>
+
+#include "core/cpu.h"
+#include "core/memory_map.h"
+#include "sa1/sa1.h"
+#include "support/bytes.h"
+
+// The first 8 KB of work RAM also appear at the bottom of banks 0x00-0x3F and 0x80-0xBF.
+constexpr uint32_t LOW_RAM_SIZE = 0x2000;
+
+constexpr bool is_low_ram(uint32_t address) {
+    return (address & 0x40E000) == 0;
+}
+
+constexpr bool is_ram_bank(uint32_t address) {
+    return (address & 0xFE0000) == 0x7E0000;
+}
+
+template <typename Word>
+constexpr bool crosses_block(uint32_t address) {
+    return sizeof(Word) == 2 && address % BLOCK_SIZE == BLOCK_SIZE - 1;
+}
+
+template <typename Word>
+constexpr int32_t cycles_for(int32_t cycles_per_byte) {
+    return static_cast<int32_t>(sizeof(Word)) * cycles_per_byte;
+}
+
+// Everything else: blocks that code serves, and words that lie in two blocks.
+template <typename Word>
+Word mem_read_served(uint32_t address);
+template <typename Word>
+void mem_write_served(Word value, uint32_t address);
+
+// Lets `access`, which knows only `cpu_state`, see and advance the clock.
+template <typename Clock, typename Access>
+void with_clock_published(Clock& clock, Access access) {
+    cpu_state.cycles = clock.cycles;
+    cpu_state.opcode_pc = clock.opcode_pc;
+    access();
+    clock.cycles = cpu_state.cycles;
+}
+
+template <typename Word, typename Clock>
+Word mem_read(uint32_t address, Clock& clock) {
+    const bool low_ram = is_low_ram(address);
+    if (low_ram || is_ram_bank(address)) {
+        clock.cycles += cycles_for<Word>(FAST_CYCLES);
+        cpu_state.wait_address = clock.opcode_pc;
+        if (low_ram) return load_le<Word>(memory_map.ram + offset_of(address));
+        const uint8_t* ram = memory_map.ram;
+        return static_cast<Word>(ram[address % RAM_SIZE] | ram[(address + 1) % RAM_SIZE] << 8);
+    }
+
+    const uint32_t block = block_of(address);
+    const MapEntry entry = memory_map.read_map[block];
+    if (is_memory(entry) && !crosses_block<Word>(address)) {
+        clock.cycles += cycles_for<Word>(memory_map.block_cycles[block]);
+        if (memory_map.block_is_ram[block]) cpu_state.wait_address = clock.opcode_pc;
+        return load_le<Word>(memory_map.arena + (entry + offset_of(address)));
+    }
+
+    Word value = 0;
+    with_clock_published(clock, [&] { value = mem_read_served<Word>(address); });
+    return value;
+}
+
+template <typename Word, typename Clock>
+void mem_write(Word value, uint32_t address, Clock& clock) {
+    cpu_state.wait_address = NOWHERE;
+    const bool low_ram = is_low_ram(address);
+    if (low_ram || is_ram_bank(address)) {
+        clock.cycles += cycles_for<Word>(FAST_CYCLES);
+        uint8_t* ram = memory_map.ram;
+        if (low_ram) return store_le(ram + offset_of(address), value);
+        ram[address % RAM_SIZE] = low_byte(value);
+        if constexpr (sizeof(Word) == 2) ram[(address + 1) % RAM_SIZE] = high_byte(value);
+        return;
+    }
+
+    const uint32_t block = block_of(address);
+    const MapEntry entry = memory_map.write_map[block];
+    if (is_memory(entry) && !crosses_block<Word>(address)) {
+        clock.cycles += cycles_for<Word>(memory_map.block_cycles[block]);
+        const Position position = entry + offset_of(address);
+        if (position == sa1_state.wake_address_1 || position == sa1_state.wake_address_2)
+            sa1_wake();
+        return store_le(memory_map.arena + position, value);
+    }
+
+    with_clock_published(clock, [&] { mem_write_served(value, address); });
+}

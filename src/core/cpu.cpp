@@ -1,0 +1,99 @@
+// The main CPU's run loop, and how it takes interrupts.
+#include "core/cpu.h"
+
+#include <utility>
+
+#include "core/main_cpu.h"
+#include "core/w65816/opcode_matrix.h"
+#include "sa1/sa1.h"
+
+namespace {
+
+struct Interrupt {
+    w65816::Vector vector;
+    uint8_t sa1_switch;   // with this bit of SCNT set...
+    uint16_t sa1_vector;  // ...the handler's address comes from this SA-1 register instead
+};
+constexpr Interrupt NMI{w65816::NMI_VECTOR, SCNT_REPLACE_NMI, SA1_SNV};
+constexpr Interrupt IRQ{w65816::IRQ_VECTOR, SCNT_REPLACE_IRQ, SA1_SIV};
+
+void leave_wai(MainCpu& cpu) {
+    if (std::exchange(cpu_state.waiting_for_interrupt, false)) ++cpu.next_pc;
+}
+
+void enter_interrupt(MainCpu& cpu, const Interrupt& interrupt) {
+    leave_wai(cpu);
+    w65816::push_interrupt_frame(cpu, cpu.pc());
+    cpu.idle(cpu_registers.p & FLAG_EMULATION ? 1 : 2);
+    const bool replaced = settings.sa1 && (memory_map.io_image[SA1_SCNT] & interrupt.sa1_switch);
+    cpu.jump_long(replaced ? load_le<uint16_t>(memory_map.io_image + interrupt.sa1_vector)
+                           : cpu.read<uint16_t>(interrupt.vector.address(cpu_registers)));
+}
+
+void serve_interrupts(MainCpu& cpu) {
+    if ((cpu_state.flags & EVENT_NMI) && --cpu_state.nmi_delay == 0) {
+        cpu_state.flags &= ~EVENT_NMI;
+        enter_interrupt(cpu, NMI);
+    }
+    if (!(cpu_state.flags & EVENT_IRQ)) return;
+
+    const bool masked = cpu_registers.p & FLAG_IRQ_DISABLE;
+    if (cpu_state.irq_delay != 0) {
+        // A masked IRQ keeps one turn in hand, so the instruction after CLI still runs first.
+        if (--cpu_state.irq_delay == 0 && masked) cpu_state.irq_delay = 1;
+        return;
+    }
+    leave_wai(cpu);
+    if (cpu_state.irq_sources == 0 || settings.irqs_disabled) {
+        cpu_state.flags &= ~EVENT_IRQ;
+    } else if (!masked) {
+        enter_interrupt(cpu, IRQ);
+    }
+}
+
+template <w65816::Handler<MainCpu> handler>
+bool run_handler(MainCpu& cpu) {
+    handler(cpu);
+    return true;
+}
+
+// The opcode matrix, unrolled into what the compiler turns into a switch. Calling through the table
+// instead would force `cpu` out of the host's registers.
+template <size_t... OPCODES>
+void execute(MainCpu& cpu, uint8_t opcode, std::index_sequence<OPCODES...> /*all*/) {
+    (void)((opcode == OPCODES && run_handler<w65816::opcode_matrix<MainCpu>[OPCODES]>(cpu)) || ...);
+}
+
+void run_sa1(MainCpu& cpu) {
+    // The SA-1 may raise an IRQ, which steps a waiting CPU past its WAI.
+    cpu_state.pc = cpu.next_pc;
+    sa1_run_slice();
+    cpu.next_pc = cpu_state.pc;
+}
+
+}  // namespace
+
+[[gnu::flatten]] void cpu_run(int32_t target) {
+    cpu_state.run_target = target;
+    MainCpu cpu{target};
+    while (cpu.cycles < target) {
+        if (cpu_state.flags != 0) [[unlikely]]
+            serve_interrupts(cpu);
+        execute(cpu, cpu.fetch_opcode(), std::make_index_sequence<256>{});
+        if (sa1_state.executing) run_sa1(cpu);
+    }
+    cpu.store();
+}
+
+void cpu_reset() {
+    constexpr uint32_t LASTING_FLAGS = 0x03;
+    const uint16_t start = mem_read_word(w65816::RESET_VECTOR);
+    cpu_state = {
+        .flags = cpu_state.flags & LASTING_FLAGS,
+        .run_target = settings.hblank_start,
+        .fast_rom_speed = SLOW_CYCLES,
+        .nmi_delay_reload = cpu_state.nmi_delay_reload,
+    };
+    w65816::reset_registers(cpu_registers, start);
+    mem_set_pc_base(start);
+}

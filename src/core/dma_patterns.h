@@ -1,0 +1,28 @@
+// How a transfer mode spreads bytes over neighbouring B-bus registers.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "core/dma.h"
+
+// What is added to the channel's register for the first to the fourth byte, over and over.
+using DmaPattern = std::array<uint8_t, 4>;
+
+constexpr std::array<DmaPattern, 8> dma_patterns = {{
+    {0, 0, 0, 0},
+    {0, 1, 0, 1},
+    {0, 0, 0, 0},
+    {0, 0, 1, 1},
+    {0, 1, 2, 3},
+    {0, 1, 0, 1},
+    {0, 0, 0, 0},
+    {0, 0, 1, 1},
+}};
+
+// The bytes that HDMA moves in one line.
+constexpr std::array<uint8_t, 8> hdma_unit_bytes = {1, 2, 2, 4, 4, 2, 2, 4};
+
+constexpr uint16_t b_bus_register(const DmaChannel& channel) {
+    return 0x2100 + channel.b_address;
+}

@@ -1,0 +1,249 @@
+// The main CPU's own rules, for the instruction set of core/w65816.
+//
+// A `MainCpu` lives for one call of `cpu_run` and holds what every instruction touches. As its
+// address is never given away, the compiler keeps all of it in host registers.
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+
+#include "core/bus.h"
+#include "core/bus_access.h"
+#include "core/cpu.h"
+#include "core/cpu_arithmetic.h"
+#include "core/io_registers.h"
+#include "core/settings.h"
+#include "core/w65816/control_operations.h"
+#include "sound/apu.h"
+#include "support/diagnostics.h"
+
+struct MainCpu {
+    static constexpr Registers65816& r = cpu_registers;
+    static constexpr bool PUSHES_BEFORE_READING_JUMP_TABLE = true;
+
+    const int32_t target;
+    int32_t cycles = cpu_state.cycles;
+    Position opcode_pc = cpu_state.opcode_pc;
+    uint16_t next_pc = cpu_state.pc;
+
+    // N and Z are seldom looked at, so the last result is kept in their place: N is bit 15, and Z
+    // is set when the low byte is 0. The other flags stay in `r.p`.
+    uint16_t nz = nz_of_status(r.p);
+
+    // Hands everything back to the records.
+    void store() const {
+        r.p = (r.p & FLAG_EMULATION) | status();
+        r.pc = cpu_state.pc = next_pc;
+        cpu_state.cycles = cycles;
+        cpu_state.opcode_pc = opcode_pc;
+    }
+
+    // Fetching, and the time that passes without a bus access.
+
+    uint8_t fetch_opcode() {
+        cycles += cpu_state.mem_speed;
+        opcode_pc = cpu_state.pc_base + next_pc++;
+        return memory_map.arena[opcode_pc];
+    }
+
+    // An instruction takes its whole operand in one call.
+    template <int BYTES>
+    uint32_t fetch() {
+        cycles += BYTES == 2 ? cpu_state.mem_speed_x2 : BYTES * cpu_state.mem_speed;
+        next_pc += BYTES;
+        const uint8_t* operand = memory_map.arena + opcode_pc + 1;
+        return BYTES == 1 ? *operand : BYTES == 2 ? load_le<uint16_t>(operand) : load_le24(operand);
+    }
+
+    uint16_t pc() const { return next_pc; }
+    void repeat_instruction(int length) { next_pc -= length; }
+    void idle(int operations = 1) { cycles += operations * FAST_CYCLES; }
+
+    // Data.
+
+    template <typename Word>
+    Word read(uint32_t address) {
+        return mem_read<Word>(address, *this);
+    }
+
+    template <typename Word>
+    void write(Word value, uint32_t address) {
+        mem_write(value, address, *this);
+    }
+
+    // Pointers and indexed data in bank 0. In work RAM they bypass the bus, and so do not count as
+    // polling.
+    template <typename Word>
+    Word read_direct(uint16_t address) {
+        if (address >= LOW_RAM_SIZE) return read<Word>(address);
+        cycles += cycles_for<Word>(FAST_CYCLES);
+        return load_le<Word>(memory_map.ram + address);
+    }
+
+    uint32_t read_direct_long(uint16_t address) {
+        if (address >= LOW_RAM_SIZE) return w65816::read_long_pointer(*this, address);
+        cycles += 3 * FAST_CYCLES;
+        return load_le24(memory_map.ram + address);
+    }
+
+    // Like a 6502's, the index wraps within a page-aligned direct page in emulation mode.
+    static uint16_t direct_indexed(uint8_t offset, uint16_t index) {
+        if ((r.p & FLAG_EMULATION) && low_byte(r.d) == 0) return r.d + low_byte(offset + index);
+        return r.d + offset + index;
+    }
+
+    static uint16_t block_move_index_mask() { return 0xFFFF; }
+
+    // The stack is always in work RAM, wherever S points.
+
+    template <typename Word>
+    void push(Word value) {
+        uint8_t* ram = memory_map.ram;
+        uint16_t s = r.s;
+        if constexpr (sizeof(Word) == 2) ram[s--] = high_byte(value);
+        ram[s--] = low_byte(value);
+        r.s = s;
+        cycles += cycles_for<Word>(FAST_CYCLES);
+    }
+
+    template <typename Word>
+    Word pull() {
+        cycles += cycles_for<Word>(FAST_CYCLES);
+        const uint8_t low = memory_map.ram[++r.s];
+        return sizeof(Word) == 2 ? low | memory_map.ram[++r.s] << 8 : low;
+    }
+
+    // But for PEI, with which games that point S at the DMA registers load them quickly.
+    void push_indirect(uint16_t value) {
+        constexpr uint16_t CPU_REGISTERS = 0x4000;
+        if (r.s <= CPU_REGISTERS) return push(value);
+        with_clock_published(*this, [value] {
+            io_write_cpu(high_byte(value), r.s--);
+            io_write_cpu(low_byte(value), r.s--);
+        });
+        cycles += 2 * FAST_CYCLES;
+    }
+
+    static void after_status_pulled() { w65816::confine_stack(r); }
+
+    // Flags.
+
+    static bool accumulator_8() { return r.p & FLAG_MEMORY_8; }
+    static bool index_8() { return r.p & FLAG_INDEX_8; }
+    static bool carry() { return r.p & FLAG_CARRY; }
+    static bool overflow() { return r.p & FLAG_OVERFLOW; }
+    bool zero() const { return low_byte(nz) == 0; }
+    bool negative() const { return nz & 0x8000; }
+
+    static void set_carry(bool set) { r.p = (r.p & ~FLAG_CARRY) | (set ? FLAG_CARRY : 0); }
+    static void set_overflow(bool set) { r.p = (r.p & ~FLAG_OVERFLOW) | (set ? FLAG_OVERFLOW : 0); }
+    void set_zero(bool set) { nz = (nz & 0x8000) | !set; }
+    void set_nz(uint8_t result) { nz = static_cast<int8_t>(result); }
+    void set_nz(uint16_t result) { nz = result | result >> 8; }
+
+    static uint16_t nz_of_status(uint16_t p) { return (p & FLAG_NEGATIVE) << 8 | (~p & FLAG_ZERO); }
+
+    uint8_t status() const {
+        return (r.p & ~(FLAG_NEGATIVE | FLAG_ZERO)) | (high_byte(nz) & FLAG_NEGATIVE) |
+               (zero() ? FLAG_ZERO : 0);
+    }
+
+    void set_status(uint8_t p) {
+        r.p = (r.p & FLAG_EMULATION) | p;
+        nz = nz_of_status(p);
+        w65816::apply_register_widths(r);
+    }
+
+    template <typename Word>
+    static Word add(Word a, Word operand, bool subtract) {
+        const Sum<Word> sum = cpu_adc_sbc(a, operand, r.p, subtract);
+        set_carry(sum.carry);
+        set_overflow(sum.overflow);
+        return sum.value;
+    }
+
+    // Jumps.
+
+    // Within a bank, the memory only changes between its halves.
+    void jump(uint16_t destination) {
+        if ((destination ^ (opcode_pc - cpu_state.pc_base)) & 0x8000) {
+            cpu_state.pc_base = mem_code_base(long_address(r.pb, destination));
+        }
+        next_pc = destination;
+    }
+
+    void jump_long(uint32_t address) {
+        r.pb = address >> 16;
+        cpu_state.pc_base = mem_block_base_speed(address);
+        next_pc = offset_of(address);
+    }
+
+    void branch_if(bool condition, int8_t displacement) {
+        if (cpu_state.branch_skip) [[unlikely]] {
+            cpu_state.branch_skip = false;
+            if (displacement < 0) return;
+        }
+        if (condition) branch(displacement);
+    }
+
+    void branch(int8_t displacement) {
+        idle();
+        next_pc += displacement;
+        if (cpu_state.pc_base + next_pc == cpu_state.wait_address) note_polling_loop();
+    }
+
+    // Waiting.
+
+    // A loop that has come round to the same poll again and again, without writing anything, can
+    // only be ended from outside. Nothing outside happens before the slice is over.
+    void note_polling_loop() {
+        if (!settings.idle_loop_skip) return;
+        uint32_t& turns = cpu_state.wait_counter;
+        if (turns >= 2) {
+            turns = 1;
+        } else if (turns == 1 || (cpu_state.flags & (EVENT_NMI | EVENT_IRQ))) {
+            --turns;
+        } else {
+            cpu_state.wait_address = NOWHERE;
+            cycles = target;
+            apu_catch_up(std::max(target, sound_io.cycles + 1));
+        }
+    }
+
+    // WAI executes over and over. While nothing can interrupt it, all those turns are taken at
+    // once.
+    void wait_for_interrupt() {
+        cpu_state.waiting_for_interrupt = true;
+        idle(2);
+        repeat_instruction(1);
+        if (cpu_state.flags == 0 && !sa1_state.executing && cycles < target) {
+            const int32_t turn = cpu_state.mem_speed + 2 * FAST_CYCLES;
+            cycles += (target - cycles + turn - 1) / turn * turn;
+        }
+    }
+
+    void stop() {
+        diagnostic_print(diagnostic_streams.error, "STP: some one wants to shutdown the cpu\n");
+        repeat_instruction(1);
+    }
+
+    // In emulation mode, these instructions usually mean that the program has crashed.
+
+    static void note_trap(bool is_brk) {
+        cpu_state.brk_taken |= is_brk;
+        if (!(r.p & FLAG_EMULATION)) return;
+        diagnostic_print(diagnostic_streams.error, "FATAL: %s in emu mode\n",
+                         is_brk ? "BRK" : "COP");
+        r.db = 0;
+    }
+
+    static void note_return_from_interrupt() {
+        if (r.p & FLAG_EMULATION) {
+            diagnostic_print(diagnostic_streams.error, "FATAL: RTI in emu mode\n");
+        }
+    }
+
+    // Only the SA-1's idle halt looks at these.
+    static void note_count() {}
+    static void note_absolute_jump() {}
+};
