@@ -2,6 +2,7 @@
 
 #include "cartridge/battery_ram.h"
 #include "cartridge/rom_loader.h"
+#include "core/cpu.h"
 #include "core/host.h"
 #include "core/memory_map.h"
 #include "core/ppu.h"
@@ -21,6 +22,8 @@ std::vector<uint8_t> wave_buffer;
 bool headless_init(bool sound) {
     headless = {};
     shell_joypad_word = 0;
+    cpu_registers = {};
+    cpu_state = {};
     settings = {};
     settings.sound_quality = RATE_32000_HZ;
     settings.stereo = true;
