@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "cartridge/companion_files.h"
+#include "cartridge/zip/zip_rom.h"
 #include "core/settings.h"
 #include "support/files.h"
 
@@ -55,7 +56,7 @@ Outcome rom_image_read(const std::string& path, RomImage& image) {
     // Growing by steps would hold a large image twice. Pages that stay unused cost nothing.
     image.bytes.reserve(ROM_AREA_SIZE);
     image.header_count = 0;
-    return read_files(path, image);
+    return zip_is_archive(path) ? zip_load_rom(path, image) : read_files(path, image);
 }
 
 void rom_image_finish_part(RomImage& image, size_t start) {

@@ -1,0 +1,69 @@
+// A reader of zip archives. The central directory at the archive's end lists the members; one entry
+// of it is current at a time, and that member can be opened and then read in one piece.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include "cartridge/zip/zip_input.h"
+#include "support/files.h"
+
+enum class ZipResult {
+    OK,
+    END_OF_LIST,
+    BAD_ARCHIVE,  // its records are cut short, or contradict each other
+    UNSUPPORTED_METHOD,
+    BAD_DATA,
+    CRC_MISMATCH,
+};
+
+enum ZipMethod : uint16_t {
+    ZIP_STORED = 0,
+    ZIP_SHRINK = 1,
+    ZIP_REDUCE_1 = 2,
+    ZIP_REDUCE_2,
+    ZIP_REDUCE_3,
+    ZIP_REDUCE_4,
+    ZIP_IMPLODE = 6,
+    ZIP_DEFLATE = 8,
+};
+
+enum ZipFlag : uint16_t {
+    ZIP_ENCRYPTED = 0x01,
+    ZIP_IMPLODE_LARGE_DICTIONARY = 0x02,
+    ZIP_IMPLODE_LITERAL_TREE = 0x04,
+    ZIP_SIZES_FOLLOW_DATA = 0x08,  // the local header has no CRC and no sizes
+};
+
+struct ZipEntry {
+    uint32_t flags, method;
+    uint32_t crc, compressed_size, uncompressed_size;
+    uint32_t local_header_offset;
+    std::string name;
+};
+
+struct ZipArchive {
+    File file;
+    uint32_t entry_count = 0;
+    uint64_t correction = 0;  // the bytes in front of the archive, which its offsets leave out
+    uint64_t directory_offset = 0;
+
+    ZipEntry entry{};  // the current one
+    uint32_t entries_read = 0;
+    uint64_t next_entry_offset = 0;
+};
+
+Outcome zip_open(const std::string& path, ZipArchive& archive);
+
+ZipResult zip_first_entry(ZipArchive& archive);
+ZipResult zip_next_entry(ZipArchive& archive);
+
+// Makes the first entry of exactly this name the current one.
+ZipResult zip_locate_entry(ZipArchive& archive, const std::string& name);
+
+// Checks the current member's local header, and points `input` at the data behind it.
+ZipResult zip_open_entry(ZipArchive& archive, ZipInput& input);
+
+// Decompresses an opened member and checks its CRC. `destination` has its uncompressed size.
+ZipResult zip_read_entry(const ZipEntry& entry, ZipInput& input, std::span<uint8_t> destination);

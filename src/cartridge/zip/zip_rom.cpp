@@ -1,0 +1,85 @@
+#include "cartridge/zip/zip_rom.h"
+
+#include <algorithm>
+
+#include "cartridge/companion_files.h"
+#include "cartridge/zip/zip_archive.h"
+
+namespace {
+
+Outcome failure(ZipResult result) {
+    switch (result) {
+    case ZipResult::END_OF_LIST: return Outcome::failure("The archive holds no cartridge image");
+    case ZipResult::UNSUPPORTED_METHOD:
+        return Outcome::failure("The archive uses an unknown compression method");
+    case ZipResult::BAD_DATA: return Outcome::failure("The compressed data is damaged");
+    case ZipResult::CRC_MISMATCH: return Outcome::failure("The image fails its CRC check");
+    default: return Outcome::failure("The archive is damaged");
+    }
+}
+
+// Makes the member that holds the image, or its first part, the current one.
+ZipResult choose_member(ZipArchive& archive) {
+    uint32_t largest_size = 0;
+    ZipResult result = zip_first_entry(archive);
+    for (; result == ZipResult::OK; result = zip_next_entry(archive)) {
+        const ZipEntry& entry = archive.entry;
+        if (entry.uncompressed_size > ROM_AREA_SIZE) continue;
+        if (entry.name.ends_with(".1")) return ZipResult::OK;
+        largest_size = std::max(largest_size, entry.uncompressed_size);
+    }
+    if (result != ZipResult::END_OF_LIST || largest_size == 0) return result;
+
+    result = zip_first_entry(archive);
+    while (result == ZipResult::OK && archive.entry.uncompressed_size != largest_size) {
+        result = zip_next_entry(archive);
+    }
+    return result;
+}
+
+bool fits(const ZipEntry& entry, const RomImage& image) {
+    return entry.uncompressed_size <= ROM_AREA_SIZE - image.bytes.size();
+}
+
+// False when the image has no further part that we can hold and open.
+bool open_next_part(ZipArchive& archive, const RomImage& image, ZipInput& input) {
+    const std::optional<std::string> name = rom_next_part_name(archive.entry.name);
+    return name && zip_locate_entry(archive, *name) == ZipResult::OK &&
+           fits(archive.entry, image) && zip_open_entry(archive, input) == ZipResult::OK;
+}
+
+Outcome append_part(const ZipEntry& entry, ZipInput& input, RomImage& image) {
+    if (entry.uncompressed_size == 0) return Outcome::failure("A part of the image is empty");
+    const size_t start = image.bytes.size();
+    image.bytes.resize(start + entry.uncompressed_size);
+    const ZipResult result = zip_read_entry(entry, input, std::span(image.bytes).subspan(start));
+    if (result != ZipResult::OK) {
+        return entry.flags & ZIP_ENCRYPTED ? Outcome::failure("The archive needs a password")
+                                           : failure(result);
+    }
+    rom_image_finish_part(image, start);
+    return Outcome::success();
+}
+
+}  // namespace
+
+bool zip_is_archive(const std::string& path) {
+    const std::string name = lower_cased(path_file_name(path));
+    if (name.ends_with(".zip")) return true;
+    // "game.zip.old" is one and "game.zipped.smc" is not, and only their contents can tell.
+    ZipArchive archive;
+    return name.find(".zip") != name.npos && zip_open(path, archive);
+}
+
+Outcome zip_load_rom(const std::string& path, RomImage& image) {
+    ZipArchive archive;
+    if (Outcome opened = zip_open(path, archive); !opened) return opened;
+    ZipInput input;
+    ZipResult result = choose_member(archive);
+    if (result == ZipResult::OK) result = zip_open_entry(archive, input);
+    if (result != ZipResult::OK) return failure(result);
+    do {
+        if (Outcome part = append_part(archive.entry, input, image); !part) return part;
+    } while (image.bytes.size() < ROM_AREA_SIZE && open_next_part(archive, image, input));
+    return Outcome::success();
+}

@@ -1,0 +1,13 @@
+// Finds the cartridge image among an archive's members.
+#pragma once
+
+#include <string>
+
+#include "cartridge/rom_image.h"
+
+// Whether the file is to be read as an archive, which its own name decides.
+bool zip_is_archive(const std::string& path);
+
+// Appends the member whose name ends in ".1", or else the largest that could be a cartridge, and
+// then the members that continue it.
+Outcome zip_load_rom(const std::string& path, RomImage& image);
