@@ -103,7 +103,7 @@ void build_map(const CartridgeHeader& header, bool exhirom_reordered) {
     if (settings.sa1) return map_build_sa1();
     if (layout == MAP_EXHIROM) return map_build_exhirom(exhirom_reordered);
     if (memory_map.lorom && build_unusual_board(header)) return;
-    // In that title the map byte is the "2" of an overlong name.
+    // One game has this map byte on an ordinary board.
     if (layout == MAP_LOROM_LINEAR && !header.name.starts_with("Super Street Fighter")) {
         return map_build_lorom_linear();
     }

@@ -34,7 +34,7 @@ void put_sram_in_window() {
     map_write_protect_rom();
 }
 
-// The copy protection expects to find the ROM's start again at 40:8000.
+// These games expect to find the ROM's start again at 40:8000.
 void mirror_first_bank() {
     std::fill(&memory_map.read_map[block_of(0x408000)], &memory_map.read_map[block_of(0x410000)],
               ROM_POSITION - UPPER_HALF.start);
@@ -45,7 +45,7 @@ void widen_sram_banks() {
     map_write_protect_rom();
 }
 
-// The game runs into the empty window. A jump there leads it back.
+// For a game that ends up executing the empty window: a jump there leads back into its ROM.
 void plant_jump_in_window() {
     constexpr std::array<uint8_t, 3> JMP_EA4B = {0x4C, 0x4B, 0xEA};
     std::ranges::copy(JMP_EA4B, memory_map.arena + WINDOW_RAM_POSITION + 0xB18);

@@ -40,7 +40,7 @@ void restore_first_megabyte(RomImage& image) {
 
     const uint8_t* first_header = &image.bytes[HIROM_HEADER + 0xB0];
     if (std::equal(first_header, first_header + 48, first_header + 4 * MEGABYTE)) return;
-    std::ranges::rotate(image.bytes, image.bytes.end() - MEGABYTE);
+    std::rotate(image.bytes.begin(), image.bytes.end() - MEGABYTE, image.bytes.end());
 }
 
 // A header that lies at one layout's place and names the other layout has been moved there.

@@ -45,7 +45,8 @@ std::optional<uint64_t> find_end_record(std::FILE* file) {
         back = std::min(back + STEP, limit);
         const uint64_t start = static_cast<uint64_t>(size) - back;
         const std::vector<uint8_t> window = read_at(file, start, WINDOW);
-        const auto found = std::ranges::search(window, END_SIGNATURE).begin();
+        const auto found =
+            std::search(window.begin(), window.end(), END_SIGNATURE.begin(), END_SIGNATURE.end());
         if (found != window.end()) return start + static_cast<uint64_t>(found - window.begin());
     }
     return std::nullopt;
