@@ -4,6 +4,7 @@
 #include <span>
 #include <vector>
 
+#include "cartridge/sdd1_log_file.h"
 #include "chips/srtc/srtc.h"
 #include "core/memory_map.h"
 #include "core/settings.h"
@@ -35,6 +36,7 @@ void sram_clear() {
 Outcome sram_load(const std::string& path) {
     sram_clear();
     unread_file.clear();
+    if (settings.sdd1) sdd1_read_log_file();
     if (map_sram_length() == 0 || file_is_missing(path)) return Outcome::success();
 
     // One byte more than the longest known form, so that a longer file is not taken for it.
@@ -51,6 +53,7 @@ Outcome sram_load(const std::string& path) {
 Outcome sram_save(const std::string& path) {
     if (memory_map.rom_file_name.empty()) return Outcome::success();
     srtc_store_tail();
+    if (settings.sdd1) sdd1_write_log_file();
 
     const uint32_t tail = settings.srtc ? SRTC_TAIL_SIZE : 0;
     const uint32_t length = std::min(map_sram_length() + tail, SRAM_SIZE);

@@ -7,6 +7,8 @@
 #include "cartridge/game_fixes.h"
 #include "cartridge/map_builders.h"
 #include "cartridge/rom_information.h"
+#include "chips/dsp1/dsp1.h"
+#include "chips/sdd1/sdd1.h"
 #include "core/memory_map.h"
 #include "core/settings.h"
 #include "sa1/sa1.h"
@@ -37,6 +39,8 @@ CartridgeHeader header_at(uint32_t base) {
 void forget_previous_cartridge() {
     game_fixes = {};
     sa1_state = {};
+    sdd1_log = {};
+    dsp1_power_on();
     std::fill_n(memory_map.arena + WINDOW_RAM_POSITION, WINDOW_RAM_SIZE, 0);
     memory_map.bwram = SRAM_POSITION;
     settings.allow_mode0 = settings.allow_mode0_default;

@@ -1,4 +1,5 @@
 // The frame driver: runs the main CPU from one event of a scan line to the next.
+#include "chips/superfx/superfx.h"
 #include "core/cpu.h"
 #include "core/dma.h"
 #include "core/host.h"
@@ -110,6 +111,7 @@ void end_frame() {
 }  // namespace
 
 void frame_run() {
+    if (settings.superfx) fx_start_frame();
     cpu_state.scan_line = 0;
     run_lines_before(ppu.screen_height + 1, run_visible_line);
     start_vblank();

@@ -4,6 +4,12 @@
 
 #include <cstdint>
 
+// A cartridge has been put in, whose chip knows nothing of what the last one was told.
+void dsp1_power_on();
+
+// Resets the port only. The matrices and the view outlast a reset, and so the loading of a state,
+// which does not hold them.
 void dsp1_reset();
+
 uint8_t dsp1_read(uint16_t address);
 void dsp1_write(uint8_t value, uint16_t address);

@@ -2,12 +2,30 @@
 // emulated; the transfers that ask for it are logged.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "core/dma.h"
 
 constexpr uint16_t SDD1_BANK_FIRST = 0x4804;
 constexpr uint16_t SDD1_BANK_LAST = 0x4807;
+
+// One transfer that asked for decompression, the same in memory and in the log file.
+struct Sdd1LogRecord {
+    uint8_t bank, address_high, address_low;
+    uint8_t count_high, count_low;
+    uint8_t reserved[2];
+    uint8_t chunk;  // the bank register of the source's window, with its top four bits set
+};
+
+struct Sdd1Log {
+    static constexpr uint32_t CAPACITY = 1024;
+
+    std::array<Sdd1LogRecord, CAPACITY> records;
+    uint32_t count;
+    uint32_t saved_count;  // how many of them the file has
+};
+inline Sdd1Log sdd1_log;
 
 void sdd1_reset();
 void sdd1_map_region(unsigned region, unsigned chunk);

@@ -1,0 +1,72 @@
+// The steps that the GSU's instructions are made of.
+//
+// While the instruction at address A runs, R15 is A + 1 and the pipe holds the byte there.
+#pragma once
+
+#include <cstdint>
+
+#include "chips/superfx/state.h"
+
+inline void fx_fill_pipe(SuperFxState& fx) {
+    fx.pipe = fx.program_bank_pointer[fx.r[R_PC]];
+}
+
+inline void fx_fill_rom_buffer(SuperFxState& fx) {
+    fx.rom_buffer = fx.rom_bank_pointer[fx.r[R_ROM_ADDRESS]];
+}
+
+inline uint8_t fx_take_byte(SuperFxState& fx) {
+    const uint8_t operand = fx.pipe;
+    ++fx.r[R_PC];
+    fx_fill_pipe(fx);
+    return operand;
+}
+
+inline uint16_t fx_take_word(SuperFxState& fx) {
+    const uint8_t low = fx_take_byte(fx);
+    return low | fx_take_byte(fx) << 8;
+}
+
+inline uint16_t fx_source(const SuperFxState& fx) {
+    return fx.r[fx.prefix.src_reg];
+}
+
+// The two things that the low nibble of an opcode can stand for.
+using FxOperand = uint16_t (*)(const SuperFxState&);
+
+template <unsigned n>
+uint16_t fx_reg(const SuperFxState& fx) {
+    return fx.r[n];
+}
+
+template <unsigned n>
+uint16_t fx_imm(const SuperFxState&) {
+    return n;
+}
+
+inline void fx_set_sign_and_zero(SuperFxState& fx, uint16_t value) {
+    fx.sign_source = value;
+    fx.zero_source = value;
+}
+
+// How an instruction ends, unless it is a prefix or a branch.
+inline void fx_finish(SuperFxState& fx) {
+    ++fx.r[R_PC];
+    fx.prefix = {};
+}
+
+// The result is written last, so that one written to R15 is a jump.
+inline void fx_finish_into(SuperFxState& fx, unsigned n, uint16_t result) {
+    fx_finish(fx);
+    fx.r[n] = result;
+    if (n == R_ROM_ADDRESS) fx_fill_rom_buffer(fx);
+}
+
+inline void fx_finish_with(SuperFxState& fx, uint16_t result) {
+    fx_finish_into(fx, fx.prefix.dest_reg, result);
+}
+
+inline void fx_finish_with_flags(SuperFxState& fx, uint16_t result) {
+    fx_set_sign_and_zero(fx, result);
+    fx_finish_with(fx, result);
+}

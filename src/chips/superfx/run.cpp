@@ -1,0 +1,105 @@
+#include "chips/superfx/run.h"
+
+#include <algorithm>
+
+#include "chips/superfx/instruction_steps.h"
+#include "core/cpu.h"
+#include "core/settings.h"
+#include "support/bytes.h"
+
+namespace {
+
+constexpr uint32_t BUDGET_SLOW_CLOCK = 350;
+constexpr uint32_t BUDGET_FAST_CLOCK = 700;
+constexpr uint32_t CACHE_SIZE = 0x200;
+constexpr uint16_t ROM_HALF_START = 0x8000;
+constexpr int32_t ERROR_BREAKPOINT = -1;
+
+bool owns(const SuperFxState& fx, uint8_t buses) {
+    return (fx.register_block[FX_SCMR] & buses) == buses;
+}
+
+uint32_t run_budget(const SuperFxState& fx) {
+    const bool fast = (fx.register_block[FX_CLSR] & CLSR_FAST) != 0;
+    const uint32_t slice = fast ? BUDGET_FAST_CLOCK : BUDGET_SLOW_CLOCK;
+    return settings.superfx_budget ? slice : std::clamp(fx.reserve, slice, FX_RUN_CAP);
+}
+
+// The next byte is fetched before the current instruction runs, so the byte behind a jump is
+// executed too: the delay slot.
+inline void step(SuperFxState& fx) {
+    const FxHandler handler = fx_handler_table[fx.prefix.alt | fx.pipe];
+    fx_fill_pipe(fx);
+    handler(fx);
+}
+
+uint32_t interpret_to_breakpoint(uint32_t budget, SuperFxState& fx, bool use_second) {
+    uint32_t executed = 0;
+    while (executed < budget && (fx.sfr & SFR_GO)) {
+        step(fx);
+        ++executed;
+        if (fx.r[R_PC] == fx.stop_address) {
+            fx.error_code = ERROR_BREAKPOINT;
+            break;
+        }
+        if (use_second && fx.r[R_PC] == fx.stop_address2) break;
+    }
+    return executed;
+}
+
+}  // namespace
+
+uint32_t fx_interpret_count(uint32_t budget, SuperFxState& fx) {
+    fx_fill_rom_buffer(fx);
+    if (budget == 0) return 0;
+    fx.countdown = budget;
+    fx.unspent = 0;
+    do {
+        step(fx);
+    } while (--fx.countdown != 0);
+    return budget - fx.unspent;
+}
+
+uint32_t fx_interpret_to_stop(uint32_t budget, SuperFxState& fx) {
+    return interpret_to_breakpoint(budget, fx, false);
+}
+
+uint32_t fx_interpret_to_stops(uint32_t budget, SuperFxState& fx) {
+    return interpret_to_breakpoint(budget, fx, true);
+}
+
+bool fx_may_start(const SuperFxState& fx) {
+    const uint32_t pc = fx.r[R_PC];
+    if (fx.cache_active && pc >= fx.cbr && pc < fx.cbr + CACHE_SIZE) return true;
+    if (fx.pbr < FX_BANK_LINEAR_ROM) return pc >= ROM_HALF_START && owns(fx, SCMR_RON);
+    if (fx.pbr < FX_BANK_UNMAPPED) return owns(fx, SCMR_RON);
+    const bool in_ram = fx.pbr >= FX_BANK_RAM && fx.pbr < FX_BANK_RAM + FX_RAM_BANK_COUNT;
+    return in_ram && owns(fx, SCMR_RON | SCMR_RAN);
+}
+
+int32_t fx_execute(uint32_t budget) {
+    SuperFxState& fx = fx_state;
+    uint32_t executed = 0;
+    fx_registers_to_state(fx);
+    if (fx_may_start(fx)) {
+        fx.sfr &= ~SFR_IRQ;
+        executed = fx.stop_mode ? fx_interpret_to_stop(budget, fx) : fx_interpret_count(budget, fx);
+        fx.reserve -= std::min(fx.reserve, executed);
+    } else {
+        fx.sfr &= ~SFR_GO;
+    }
+    fx_state_to_registers(fx);
+    return fx.error_code != 0 ? fx.error_code : static_cast<int32_t>(executed);
+}
+
+void fx_start_from_cpu() {
+    const SuperFxState& fx = fx_state;
+    if (!owns(fx, SCMR_RON | SCMR_RAN)) return;
+    fx_execute(run_budget(fx));
+    const auto sfr = load_le<uint16_t>(fx.register_block + FX_SFR);
+    if ((sfr & (SFR_IRQ | SFR_GO)) == SFR_IRQ) irq_raise(IRQ_SUPERFX);
+}
+
+void fx_start_frame() {
+    fx_state.reserve = std::min(fx_state.reserve + FX_RESERVE_PER_FRAME, FX_FULL_RESERVE);
+}

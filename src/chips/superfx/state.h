@@ -1,0 +1,119 @@
+// The GSU while it runs. No save state holds this record: one that is loaded finds it as a reset
+// leaves it.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "chips/superfx/register_block.h"
+
+// The general registers to which some instruction gives a meaning.
+enum FxRegisterRole : unsigned {
+    R_PLOT_X = 1,
+    R_PLOT_Y = 2,
+    R_PRODUCT_LOW = 4,
+    R_MULTIPLIER = 6,
+    R_MERGE_HIGH = 7,
+    R_MERGE_LOW = 8,
+    R_LINK = 11,
+    R_LOOP_COUNT = 12,
+    R_LOOP_START = 13,
+    R_ROM_ADDRESS = 14,
+    R_PC = 15,
+};
+
+// The GSU's own address space, by bank.
+constexpr unsigned FX_BANK_LINEAR_ROM = 0x40;  // below: 32 KB of ROM a bank, seen twice
+constexpr unsigned FX_BANK_UNMAPPED = 0x60;
+constexpr unsigned FX_BANK_RAM = 0x70;
+constexpr unsigned FX_RAM_BANK_COUNT = 4;
+
+constexpr uint8_t FX_OPCODE_NOP = 0x01;
+constexpr uint16_t FX_SIGN_BIT = 0x8000;
+
+// What the prefix instructions have chosen for the next one. All zero when nothing is chosen, and
+// laid out so that clearing it is a single store.
+struct FxPrefix {
+    uint32_t alt;   // SFR_ALT1 and SFR_ALT2
+    uint16_t with;  // SFR_WITH
+    uint8_t src_reg, dest_reg;
+};
+
+// The bitmap that PLOT and RPIX work on.
+struct FxScreen {
+    static constexpr unsigned CHARACTERS_ACROSS = 32;
+
+    uint32_t colour_mode;
+    uint32_t scmr_height;
+    uint32_t screen_height;  // `scmr_height`, unless the plot options ask for the sprite layout
+    uint8_t* screen_base;
+
+    std::array<uint8_t*, CHARACTERS_ACROSS> row_pointer;
+    std::array<uint32_t, CHARACTERS_ACROSS> column_offset;
+    uint32_t built_colour_mode;  // what the two tables were built for
+    uint32_t built_height;       // 0: they are stale
+};
+
+struct SuperFxState {
+    std::array<uint16_t, 16> r;
+    FxPrefix prefix;
+    uint8_t pipe;        // the next opcode, fetched while its predecessor runs
+    uint8_t rom_buffer;  // the byte at ROMBR:R14
+    uint8_t colr;        // the plot colour
+    uint8_t por;         // the plot options
+
+    // The flags are left as the values they follow from, and worked out only when asked for.
+    uint16_t sign_source;      // S is its top bit
+    uint16_t zero_source;      // Z is set when it is 0
+    uint16_t overflow_source;  // OV is its top bit
+    bool carry;
+    uint16_t sfr;  // the bits that are neither above nor in `prefix`
+
+    uint8_t pbr, rombr, rambr;
+    const uint8_t* program_bank_pointer;
+    const uint8_t* rom_bank_pointer;
+    uint8_t* ram_bank_pointer;
+    uint16_t ram_address;  // of the last load or store, for SBK
+
+    // Code is never run from the cache; it only makes a start legal where none would be.
+    uint16_t cbr;
+    bool cache_active;
+
+    uint32_t countdown;  // instructions left in this run, the current one included
+    uint32_t unspent;    // what was left of the budget when STOP ended the run
+    uint32_t reserve;    // what runs without a budget may still execute
+
+    // A developer's breakpoints. Nothing in the application sets them.
+    bool stop_mode;
+    uint16_t stop_address, stop_address2;
+    int32_t error_code;
+
+    FxScreen screen;
+
+    SuperFxRegisterBlock register_block;
+    uint8_t* ram;
+    uint32_t ram_banks;
+    std::array<uint8_t*, FX_RAM_BANK_COUNT> ram_bank_table;
+    std::array<const uint8_t*, 256> bank_table;  // each with a whole 64 KB behind it
+
+    bool sign() const { return (sign_source & FX_SIGN_BIT) != 0; }
+    bool zero() const { return zero_source == 0; }
+    bool overflow() const { return (overflow_source & FX_SIGN_BIT) != 0; }
+};
+inline SuperFxState fx_state;
+
+// What a cartridge gives the chip to work with.
+struct SuperFxSetup {
+    SuperFxRegisterBlock register_block;
+    uint32_t ram_banks;  // of 64 KB
+    uint8_t* ram;
+    uint32_t rom_banks;  // of 32 KB
+    const uint8_t* rom;  // the whole ROM area, with the doubled view in it
+};
+
+void fx_init(const SuperFxSetup& setup);
+
+using FxHandler = void (*)(SuperFxState&);
+
+// Four tables of 256, indexed by the ALT bits of SFR and the opcode.
+extern std::array<FxHandler, 1024> fx_handler_table;

@@ -1,0 +1,120 @@
+#include <random>
+
+#include "chips/superfx_fixture.h"
+
+namespace gsu {
+namespace {
+
+constexpr uint8_t OPAQUE = 0x01, DITHER = 0x02, HIGH_NIBBLE = 0x04, FREEZE_HIGH = 0x08, OBJ = 0x10;
+constexpr uint8_t COLOURS_4 = 0, COLOURS_16 = 1, COLOURS_256 = 3;
+
+struct Layout {
+    unsigned planes, height;
+    uint32_t base;
+
+    // One bit at a time, as the picture unit's character format is described.
+    void draw(Bytes& ram, unsigned x, unsigned y, unsigned colour) const {
+        const unsigned character =
+            height == 256 ? y / 128 * 512 + x / 128 * 256 + y / 8 % 16 * 16 + x / 8 % 16
+                          : x / 8 * (height / 8) + y / 8;
+        for (unsigned plane = 0; plane < planes; ++plane) {
+            uint8_t& byte =
+                ram.at(base + character * planes * 8 + plane / 2 * 16 + y % 8 * 2 + plane % 2);
+            const unsigned bit = 7 - x % 8;
+            byte = (byte & ~(1 << bit)) | (colour >> plane & 1) << bit;
+        }
+    }
+};
+
+class SuperFxPlot : public SuperFxTest {
+protected:
+    // Plots, steps back and returns what RPIX finds; 0xBAD if it writes nothing.
+    static uint16_t plot(unsigned x, unsigned y, uint8_t colour, uint8_t options) {
+        set(1, x);
+        set(2, y);
+        set(3, colour);
+        set(4, options);
+        set(5, 0xBAD);
+        run({FROM + 4, ALT1, COLOR, FROM + 3, COLOR, PLOT, DEC + 1, TO + 5, ALT1, PLOT});
+        EXPECT_EQ(r(1), x);
+        return r(5);
+    }
+
+    static void expect_layout(const Layout& layout, uint8_t options) {
+        std::fill_n(memory_map.sram, SRAM_SIZE, 0x5A);
+        Bytes expected(SRAM_SIZE, 0x5A);
+        std::minstd_rand random;
+        for (int i = 0; i < 300; ++i) {
+            const unsigned x = random() % 512, y = i == 0 ? layout.height : random() % 512;
+            const unsigned colour = random() % (1U << layout.planes);
+            const bool visible = y % 256 < layout.height;
+            if (visible) layout.draw(expected, x % 256, y % 256, colour);
+            ASSERT_EQ(plot(x, y, colour, options | OPAQUE), visible ? colour : 0xBAD);
+        }
+        EXPECT_TRUE(std::ranges::equal(expected, std::span(memory_map.sram, SRAM_SIZE)));
+    }
+};
+
+TEST_F(SuperFxPlot, PixelsLandInCharacterFormatInEveryModeAndHeight) {
+    const std::pair<uint8_t, unsigned> heights[] = {{0, 128}, {4, 160}, {0x20, 192}, {0x24, 256}};
+    const unsigned planes[] = {2, 4, 4, 8};
+    mem_write_byte(2, SCBR);
+    for (uint8_t mode = 0; mode < 4; ++mode) {
+        for (const auto& [bits, height] : heights) {
+            SCOPED_TRACE(testing::Message() << "mode " << +mode << ", height " << height);
+            mem_write_byte(OWNS_BUSES | bits | mode, SCMR);
+            expect_layout({planes[mode], 256, 2048}, OBJ);
+            expect_layout({planes[mode], height, 2048}, 0);
+        }
+    }
+}
+
+TEST_F(SuperFxPlot, TheScreenFollowsItsBaseButStaysInsideTheRam) {
+    mem_write_byte(3, SCBR);
+    expect_layout({2, 128, 3072}, 0);
+    mem_write_byte(0xFF, SCBR);
+    expect_layout({2, 128, 0x10000 - 8192}, 0);
+    mem_write_byte(OWNS_BUSES | 0x24 | COLOURS_256, SCMR);
+    expect_layout({8, 256, 0x8000}, 0);
+}
+
+TEST_F(SuperFxPlot, OptionsDecideWhatIsDrawnOverColourOne) {
+    const struct {
+        uint8_t mode, options, colour, x, result;
+    } cases[] = {
+        {COLOURS_16, 0, 0x30, 0, 1},
+        {COLOURS_16, OPAQUE, 0x30, 0, 0},
+        {COLOURS_4, 0, 0x04, 0, 0},
+        {COLOURS_16, DITHER, 0x23, 0, 3},
+        {COLOURS_16, DITHER, 0x23, 1, 2},
+        {COLOURS_4, DITHER, 0x03, 1, 1},
+        {COLOURS_256, DITHER, 0x23, 1, 0x23},
+        {COLOURS_256, 0, 0x00, 0, 1},
+        {COLOURS_256, 0, 0x30, 0, 0x30},
+        {COLOURS_256, OPAQUE, 0x00, 0, 0},
+        {COLOURS_256, HIGH_NIBBLE, 0x5A, 0, 0x55},
+        {COLOURS_256, FREEZE_HIGH, 0x5A, 0, 0x7A},
+        {COLOURS_256, FREEZE_HIGH, 0x50, 0, 1},
+        {COLOURS_256, FREEZE_HIGH | OPAQUE, 0x50, 0, 0x70},
+        {COLOURS_256, FREEZE_HIGH | HIGH_NIBBLE, 0x5A, 0, 0x75},
+    };
+    for (const auto& c : cases) {
+        mem_write_byte(OWNS_BUSES | c.mode, SCMR);
+        plot(c.x, 0, 1, 0);
+        run({IBT + 0, 0x77, COLOR});
+        EXPECT_EQ(plot(c.x, 0, c.colour, c.options), c.result) << "case " << &c - cases;
+    }
+}
+
+TEST_F(SuperFxPlot, TheColourOutlastsAStopButTheOptionsDoNot) {
+    mem_write_byte(OWNS_BUSES | COLOURS_16, SCMR);
+    mem_write_byte(0x40, ROMBR);
+    memory_map.rom[0x100] = 0x65;
+    set(14, 0x100);
+    run({GETC, IBT + 0, DITHER, ALT1, COLOR});
+    run({INC + 1, ALT2, PLOT, DEC + 1, ALT3, PLOT});
+    EXPECT_EQ(r(0), 5);
+}
+
+}  // namespace
+}  // namespace gsu
