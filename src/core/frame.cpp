@@ -64,7 +64,6 @@ void run_visible_line(int line) {
 void start_vblank() {
     gfx_end_frame();
     ppu_runtime.hdma_mask = 0;
-    ppu_runtime.max_brightness = ppu.brightness;
 
     // Drawing sprites has used the OAM address, so the picture unit reloads it.
     ppu.forced_blank = memory_map.io_image[INIDISP] & INIDISP_FORCED_BLANK;

@@ -43,8 +43,7 @@ void ppu_reset() {
     ppu_runtime = {};
     ppu_runtime.render_this_frame = true;
     ppu_runtime.screen_height = SCREEN_HEIGHT;
-    ppu_runtime.screen_width = SCREEN_WIDTH;
-    ppu_runtime.colours_changed = ppu_runtime.obj_changed = ppu_runtime.direct_colour_dirty = true;
+    ppu_runtime.obj_changed = ppu_runtime.vram_changed = true;
 
     reset_palette();
     joypads_reset();

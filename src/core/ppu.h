@@ -138,13 +138,10 @@ struct PpuRuntime {
     // Lines [pending_start, pending_end) have been run but not yet drawn.
     uint32_t pending_start, pending_end;
 
-    // The renderer's notes of how the frame began.
-    uint32_t screen_height, screen_width;
-    bool forced_blank_at_start, interlace;
-    uint8_t max_brightness;
+    uint32_t screen_height;  // as it was when the frame began
 
     // Set by register writes, cleared by the renderer when it has caught up.
-    bool colours_changed, obj_changed, direct_colour_dirty;
+    bool obj_changed, vram_changed;
     std::array<TileState, VRAM_SIZE / 16> tile_state_2bpp;
     std::array<TileState, VRAM_SIZE / 32> tile_state_4bpp;
     std::array<TileState, VRAM_SIZE / 64> tile_state_8bpp;

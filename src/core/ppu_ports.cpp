@@ -36,6 +36,7 @@ inline void make_tiles_stale(uint32_t first_byte, uint32_t last_byte) {
     make_stale(ppu_runtime.tile_state_2bpp, first_byte, last_byte);
     make_stale(ppu_runtime.tile_state_4bpp, first_byte, last_byte);
     make_stale(ppu_runtime.tile_state_8bpp, first_byte, last_byte);
+    ppu_runtime.vram_changed = true;
 }
 
 inline void write_vram(uint8_t value, bool high) {
@@ -124,7 +125,6 @@ void ppu_cgram_write(uint8_t value) {
         gfx_flush_lines();
         ppu.cgram[index] = colour;
         ppu_runtime.colour_table[index] = ppu_screen_colour(colour);
-        ppu_runtime.colours_changed = true;
     }
     if (std::exchange(ppu.cgram_high_phase, !ppu.cgram_high_phase)) ++ppu.cgram_address;
 }

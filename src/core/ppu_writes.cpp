@@ -27,11 +27,8 @@ void write_inidisp(uint8_t value) {
     if (brightness != ppu.brightness) {
         ppu.brightness = brightness;
         ppu_build_colour_table();
-        ppu_runtime.max_brightness = std::max(ppu_runtime.max_brightness, brightness);
-        ppu_runtime.direct_colour_dirty = true;
     }
     ppu.forced_blank = value & INIDISP_FORCED_BLANK;
-    ppu_runtime.colours_changed = true;
 }
 
 void write_obsel(uint8_t value) {

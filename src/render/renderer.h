@@ -9,8 +9,8 @@
 
 constexpr int SCREEN_PIXELS = SCREEN_WIDTH * SCREEN_HEIGHT_OVERSCAN;
 
-// The main screen in RGB565, row after row, and behind it the sub screen.
-extern std::array<uint16_t, 2 * SCREEN_PIXELS> gfx_screen;
+// The finished picture in RGB565, row after row.
+extern std::array<uint16_t, SCREEN_PIXELS> gfx_screen;
 
 // Before a game is started.
 void gfx_init();

@@ -1,0 +1,116 @@
+#include "render/clip_windows.h"
+
+#include <algorithm>
+
+#include "core/io_registers.h"
+#include "core/settings.h"
+#include "render/render_state.h"
+#include "render/renderer.h"
+
+namespace {
+
+enum WindowLogic : uint8_t { LOGIC_OR, LOGIC_AND, LOGIC_XOR, LOGIC_XNOR };
+
+// The segments that each window covers.
+struct Windows {
+    ClipRegion first, second;
+};
+
+ClipRegion complement(ClipRegion region) {
+    return region ^ WHOLE_LINE;
+}
+
+// The right edge belongs to the window, and a window whose edges have crossed is empty.
+Span window_span(int window) {
+    const int left = ppu.window_position[2 * window];
+    const int right = ppu.window_position[2 * window + 1];
+    return {left, std::max(left, right + 1)};
+}
+
+ClipRegion segments_within(Span window) {
+    ClipRegion region = 0;
+    for (int segment = 1; segment < SEGMENT_COUNT - 1; ++segment) {
+        const int start = clip_windows.edges[segment];
+        if (start >= window.left && start < window.right) region |= 1 << segment;
+    }
+    return region;
+}
+
+Windows cut_line_into_segments() {
+    const Span first = window_span(0);
+    const Span second = window_span(1);
+    const int later_left = std::max(first.left, second.left);
+    const int earlier_right = std::min(first.right, second.right);
+    clip_windows.edges = {0,
+                          std::min(first.left, second.left),
+                          std::min(later_left, earlier_right),
+                          std::max(later_left, earlier_right),
+                          std::max(first.right, second.right),
+                          SCREEN_WIDTH};
+    return {segments_within(first), segments_within(second)};
+}
+
+bool has_window(int layer) {
+    return ppu.window1_enable[layer] || ppu.window2_enable[layer];
+}
+
+// What the layer's windows cover between them.
+ClipRegion covered(int layer, Windows windows) {
+    const ClipRegion first = ppu.window1_inside[layer] ? windows.first : complement(windows.first);
+    const ClipRegion second =
+        ppu.window2_inside[layer] ? windows.second : complement(windows.second);
+    if (!ppu.window1_enable[layer]) return ppu.window2_enable[layer] ? second : 0;
+    if (!ppu.window2_enable[layer]) return first;
+    switch (ppu.window_logic[layer]) {
+    case LOGIC_OR: return first | second;
+    case LOGIC_AND: return first & second;
+    case LOGIC_XOR: return first ^ second;
+    default: return complement(first ^ second);
+    }
+}
+
+void compute_set(ClipSet& set, Windows windows, ColourWindowRule rule, uint8_t masked_layers) {
+    const bool windowed =
+        rule != KEEP_EVERYWHERE && has_window(LAYER_COLOUR_WINDOW) && !settings.windows_disabled;
+    ClipRegion kept = WHOLE_LINE;
+    if (rule == KEEP_NOWHERE) {
+        kept = 0;
+    } else if (windowed) {
+        const ClipRegion inside = covered(LAYER_COLOUR_WINDOW, windows);
+        kept = rule == KEEP_INSIDE ? inside : complement(inside);
+    }
+    set.has_colour_window = windowed || rule == KEEP_NOWHERE;
+
+    // No layer is drawn where the colour window would throw its pixels away.
+    set.visible.fill(settings.windows_disabled ? WHOLE_LINE : kept);
+    set.visible[LAYER_COLOUR_WINDOW] = kept;
+    if (settings.windows_disabled || masked_layers == 0) return;
+    for (int layer = LAYER_BG1; layer <= LAYER_SPRITES; ++layer) {
+        if (has_layer(masked_layers, layer)) set.visible[layer] &= ~covered(layer, windows);
+    }
+}
+
+}  // namespace
+
+void clip_reset() {
+    clip_windows = {};
+}
+
+void clip_compute_windows() {
+    const IoRegisterImage io = memory_map.io_image;
+    const Windows windows = cut_line_into_segments();
+    compute_set(clip_windows.main, windows, main_screen_rule(io[CGWSEL]), io[TM] & io[TMW]);
+    compute_set(clip_windows.sub, windows, colour_maths_rule(io[CGWSEL]), io[TS] & io[TSW]);
+}
+
+ClipSpans clip_join_segments(ClipRegion region) {
+    ClipSpans joined{};
+    int last_right = -1;
+    for (int segment = 0; region >> segment != 0; ++segment) {
+        const Span span = {clip_windows.edges[segment], clip_windows.edges[segment + 1]};
+        if (!(region >> segment & 1) || span.left == span.right) continue;
+        if (span.left != last_right) joined.spans[joined.count++].left = span.left;
+        joined.spans[joined.count - 1].right = last_right = span.right;
+    }
+    return joined;
+}

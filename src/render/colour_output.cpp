@@ -1,0 +1,162 @@
+#include "render/colour_output.h"
+
+#include <algorithm>
+
+#include "render/colour_maths.h"
+#include "render/render_state.h"
+#include "render/renderer.h"
+
+namespace {
+
+uint16_t* screen_line(int line) {
+    return gfx_screen.data() + line * SCREEN_WIDTH;
+}
+
+// The mask of the pixels that have `flag`.
+PixelGroup flagged(PixelGroup pixels, LayerPixel flag) {
+    return (pixels & flag) == flag;
+}
+
+bool direct_colour_in_use() {
+    return render_state.cgwsel & CGWSEL_DIRECT_COLOUR && ppu.bg_mode >= 3;
+}
+
+WordGroup colours_of(const LayerPixel* pixels, bool direct_colour) {
+    const WordGroup colours =
+        gather([&](int i) { return ppu_runtime.colour_table[pixels[i] & PIXEL_COLOUR]; });
+    if (!direct_colour) return colours;
+    const auto group = load_group<PixelGroup>(pixels);
+    return choose(flagged(group, PIXEL_DIRECT), gfx_direct_colour(as_words(group)), colours);
+}
+
+template <bool direct_colour>
+void look_up_lines() {
+    for (int line = render_state.first_line; line < render_state.end_line; ++line) {
+        const LayerPixel* const pixels = gfx_main_plane.line(line);
+        uint16_t* const colours = screen_line(line);
+#pragma GCC unroll 4
+        for (int x = 0; x < SCREEN_WIDTH; x += GROUP_WIDTH) {
+            store_group(colours + x, colours_of(pixels + x, direct_colour));
+        }
+    }
+}
+
+// One group of the picture, and what lies behind it.
+struct Place {
+    uint16_t* colours;
+    PixelGroup main;
+    const LayerPixel* sub;
+    PixelGroup outside;  // the pixels that are not in the region
+};
+
+template <typename Function>
+void for_each_place(ClipRegion region, Function visit) {
+    if (region == 0) return;
+    for (const Span span : clip_spans(region)) {
+        const int first = span.left & -GROUP_WIDTH;
+        const int last = (span.right - 1) & -GROUP_WIDTH;
+        for (int line = render_state.first_line; line < render_state.end_line; ++line) {
+            uint16_t* const colours = screen_line(line);
+            const LayerPixel* const main = gfx_main_plane.line(line);
+            const LayerPixel* const sub = gfx_sub_plane.line(line);
+            PixelGroup outside = outside_span(span, first);
+            for (int x = first; x <= last; x += GROUP_WIDTH) {
+                if (x == last) outside = outside_span(span, last);
+                visit(Place{colours + x, load_group<PixelGroup>(main + x), sub + x, outside});
+                outside = PixelGroup{};
+            }
+        }
+    }
+}
+
+// The second operand of one group.
+struct Operands {
+    WordGroup colours;
+    PixelGroup may_halve;
+};
+
+template <MathsOperand operand>
+class OperandSource {
+public:
+    // Where the sub screen is empty the hardware falls back to the fixed colour, and does not
+    // halve.
+    Operands at(const Place& place) const {
+        if (operand == MathsOperand::FIXED_COLOUR) {
+            return {fixed_colour_, flagged(place.main, PIXEL_HALVES_FIXED)};
+        }
+        if (operand == MathsOperand::EMPTY_SUB_SCREEN) return {fixed_colour_, PixelGroup{}};
+        const PixelGroup drawn = shows_a_layer(load_group<PixelGroup>(place.sub));
+        return {choose(drawn, colours_of(place.sub, direct_colour_), fixed_colour_), drawn};
+    }
+
+private:
+    const BrightnessRow& dimmed_ = *ppu_runtime.brightness_row;
+    const WordGroup fixed_colour_ = repeat_word(
+        rgb565(dimmed_[ppu.fixed_red], dimmed_[ppu.fixed_green], dimmed_[ppu.fixed_blue]));
+    const bool direct_colour_ = direct_colour_in_use();
+};
+
+template <MathsOperand operand, auto full, auto halved = full>
+void combine(ClipRegion region) {
+    const OperandSource<operand> source;
+    for_each_place(region, [&](const Place& place) {
+        const PixelGroup wanted = flagged(place.main & ~place.outside, PIXEL_MATHS);
+        if (!any_set(wanted)) return;
+        const auto colours = load_group<WordGroup>(place.colours);
+        const Operands second = source.at(place);
+        // The pixels that take no part are combined with black, which leaves them as they are.
+        const WordGroup others = second.colours & as_words(wanted);
+        store_group(place.colours, choose(second.may_halve & wanted, halved(colours, others),
+                                          full(colours, others)));
+    });
+}
+
+template <MathsOperand operand>
+void combine_as_chosen(ClipRegion region) {
+    switch (render_state.cgadsub & (CGADSUB_SUBTRACT | CGADSUB_HALF)) {
+    case 0: return combine<operand, colour_add>(region);
+    case CGADSUB_HALF: return combine<operand, colour_add, colour_add_half>(region);
+    case CGADSUB_SUBTRACT: return combine<operand, colour_subtract>(region);
+    default: return combine<operand, colour_subtract, colour_subtract_half>(region);
+    }
+}
+
+void replace_backdrop(const Place& place, WordGroup colours) {
+    const PixelGroup kept = place.outside | shows_a_layer(place.main);
+    store_group(place.colours, choose(kept, load_group<WordGroup>(place.colours), colours));
+}
+
+template <MathsOperand operand>
+void show_operand(ClipRegion region) {
+    const OperandSource<operand> source;
+    for_each_place(region,
+                   [&](const Place& place) { replace_backdrop(place, source.at(place).colours); });
+}
+
+}  // namespace
+
+void output_black_lines() {
+    std::fill(screen_line(render_state.first_line), screen_line(render_state.end_line), 0);
+}
+
+void output_main_screen() {
+    direct_colour_in_use() ? look_up_lines<true>() : look_up_lines<false>();
+}
+
+void output_colour_maths(ClipRegion region, MathsOperand operand) {
+    using enum MathsOperand;
+    switch (operand) {
+    case FIXED_COLOUR: return combine_as_chosen<FIXED_COLOUR>(region);
+    case EMPTY_SUB_SCREEN: return combine_as_chosen<EMPTY_SUB_SCREEN>(region);
+    case SUB_SCREEN: return combine_as_chosen<SUB_SCREEN>(region);
+    }
+}
+
+void output_black(ClipRegion region) {
+    for_each_place(region, [](const Place& place) { replace_backdrop(place, WordGroup{}); });
+}
+
+void output_operand(ClipRegion region, MathsOperand operand) {
+    using enum MathsOperand;
+    operand == SUB_SCREEN ? show_operand<SUB_SCREEN>(region) : show_operand<FIXED_COLOUR>(region);
+}

@@ -1,0 +1,25 @@
+// From the layer planes to the finished lines of the batch in `gfx_screen`.
+#pragma once
+
+#include <cstdint>
+
+#include "render/clip_windows.h"
+
+// What the main screen is combined with.
+enum class MathsOperand : uint8_t {
+    FIXED_COLOUR,
+    EMPTY_SUB_SCREEN,  // the sub screen is chosen but has no layers, and its plane is not drawn
+    SUB_SCREEN,
+};
+
+void output_black_lines();
+
+// The colours of the main plane.
+void output_main_screen();
+
+// Applies the operation that CGADSUB chooses to the pixels that have PIXEL_MATHS.
+void output_colour_maths(ClipRegion region, MathsOperand operand);
+
+// Where the colour window takes the main screen away there is black, or just the second operand.
+void output_black(ClipRegion region);
+void output_operand(ClipRegion region, MathsOperand operand);

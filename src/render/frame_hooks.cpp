@@ -1,0 +1,79 @@
+// The renderer's part in a frame, as the frame driver sees it.
+#include "core/cpu.h"
+#include "core/host.h"
+#include "core/settings.h"
+#include "render/overlays.h"
+#include "render/render_state.h"
+#include "render/renderer.h"
+
+alignas(PixelGroup) std::array<uint16_t, SCREEN_PIXELS> gfx_screen;
+
+namespace {
+
+void count_frame() {
+    if (++ppu_runtime.frame_count % memory_map.frame_rate != 0) return;
+    ppu_runtime.drawn_frames_per_second = ppu_runtime.drawn_frame_count;
+    ppu_runtime.drawn_frame_count = ppu_runtime.frame_count = 0;
+}
+
+// The wait begins with the first change, and later ones do not prolong it.
+void count_down_to_auto_save() {
+    if (!cpu_state.sram_modified) return;
+    if (cpu_state.sram_save_countdown == 0) {
+        cpu_state.sram_save_countdown = settings.auto_save_seconds * memory_map.frame_rate;
+    } else if (--cpu_state.sram_save_countdown == 0) {
+        shell_save_sram();
+    }
+    if (cpu_state.sram_save_countdown == 0) cpu_state.sram_modified = false;
+}
+
+void capture_scroll(int line, int bg) {
+    gfx_line_scroll[line][bg] = {static_cast<uint16_t>(ppu.bg[bg].vofs + 1),
+                                 static_cast<uint16_t>(ppu.bg[bg].hofs)};
+}
+
+}  // namespace
+
+void gfx_init() {
+    if (settings.transparency) settings.sixteen_bit_screen = true;
+    ppu.disabled_layers = 0;
+    ppu_runtime.obj_changed = true;
+    ppu_build_colour_table();
+    gfx_screen.fill(0);
+}
+
+void gfx_start_frame() {
+    if (render_state.message_frames != 0 && --render_state.message_frames == 0) {
+        render_state.message = nullptr;
+    }
+    if (ppu_runtime.render_this_frame) {
+        ++ppu_runtime.drawn_frame_count;
+        ppu_runtime.pending_start = ppu_runtime.pending_end = 0;
+        ppu_runtime.screen_height = ppu.screen_height;
+        ppu.windows_changed = ppu_runtime.vram_changed = true;
+    }
+    count_frame();
+}
+
+void gfx_capture_line(int line) {
+    if (!ppu_runtime.render_this_frame) return;
+    capture_scroll(line, LAYER_BG1);
+    capture_scroll(line, LAYER_BG2);
+    if (ppu.bg_mode == MODE_7) {
+        mode7_line_params[line] = {ppu.m7_a, ppu.m7_b, ppu.m7_c, ppu.m7_d, ppu.m7_x, ppu.m7_y};
+    } else {
+        capture_scroll(line, LAYER_BG3);
+        capture_scroll(line, LAYER_BG4);
+    }
+    ppu_runtime.pending_end = line + 1;
+}
+
+void gfx_end_frame() {
+    if (ppu_runtime.render_this_frame) {
+        gfx_flush_lines();
+        if (settings.display_frame_rate) osd_draw_frame_rate();
+        if (render_state.message != nullptr) osd_draw_message(render_state.message);
+        host_show_frame();
+    }
+    count_down_to_auto_save();
+}
