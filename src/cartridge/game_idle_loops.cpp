@@ -61,7 +61,7 @@ void rom_set_sa1_idle_loop() {
     if (!settings.sa1) return;
     for (const auto& loop : idle_loops) {
         if (!game_is(code(loop.code))) continue;
-        sa1_state.wait_address =
+        sa1_state.wait_address = sa1_state.known_wait_address =
             sa1_state.read_map[block_of(loop.loop_address)] + offset_of(loop.loop_address);
         sa1_state.wake_address_1 = loop.wake_1;
         sa1_state.wake_address_2 = loop.wake_2;

@@ -7,9 +7,6 @@
 
 namespace {
 
-constexpr uint32_t PPU_PORTS_START = 0x2000;
-constexpr uint32_t CPU_PORTS_START = 0x4000;
-
 // What an access to a served block costs, a byte at a time.
 int32_t served_cycles(MapEntry code) {
     switch (code) {

@@ -42,7 +42,7 @@ Source open_source(const DmaChannel& channel) {
     const bool from_bwram = (channel.a_bank & 0xF0) == 0x40;
     if (settings.sa1 && sa1_state.conv_count != 0 && from_bwram &&
         b_bus_register(channel) == VMDATAL) {
-        return {memory_map.arena + sa1_char_conv_type1(channel), 0, address_step(channel)};
+        return {sa1_char_conv_type1(channel), 0, address_step(channel)};
     }
     const Position base = mem_block_base(long_address(channel.a_bank, channel.a_address));
     return {memory_map.arena + (base != NOWHERE ? base : ROM_POSITION), channel.a_address,

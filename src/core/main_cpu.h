@@ -20,6 +20,7 @@
 struct MainCpu {
     static constexpr Registers65816& r = cpu_registers;
     static constexpr bool PUSHES_BEFORE_READING_JUMP_TABLE = true;
+    static constexpr bool READS_IMMEDIATE_ADDEND_AS_DATA = false;
 
     const int32_t target;
     int32_t cycles = cpu_state.cycles;
@@ -51,8 +52,7 @@ struct MainCpu {
     uint32_t fetch() {
         cycles += BYTES == 2 ? cpu_state.mem_speed_x2 : BYTES * cpu_state.mem_speed;
         next_pc += BYTES;
-        const uint8_t* operand = memory_map.arena + opcode_pc + 1;
-        return BYTES == 1 ? *operand : BYTES == 2 ? load_le<uint16_t>(operand) : load_le24(operand);
+        return w65816::operand_at<BYTES>(memory_map.arena + opcode_pc + 1);
     }
 
     uint16_t pc() const { return next_pc; }

@@ -37,7 +37,9 @@ constexpr Position IO_IMAGE_POSITION = WINDOW_RAM_POSITION + WINDOW_RAM_SIZE + A
 constexpr Position ROM_POSITION = IO_IMAGE_POSITION + IO_IMAGE_SIZE;
 constexpr uint32_t ARENA_SIZE = ROM_POSITION + ROM_AREA_SIZE + ARENA_MARGIN;
 
-// Where the cartridge's own RAM or chip appears in the system banks.
+// Where the registers, and the cartridge's own RAM or chip, appear in the system banks.
+constexpr uint32_t PPU_PORTS_START = 0x2000;
+constexpr uint32_t CPU_PORTS_START = 0x4000;
 constexpr uint32_t CARTRIDGE_WINDOW_START = 0x6000;
 
 // Master cycles of one access.

@@ -21,6 +21,7 @@ void system_reset() {
     std::fill_n(memory_map.io_image, IO_IMAGE_SIZE, 0);
     std::fill_n(memory_map.vram, VRAM_SIZE, 0);
     std::fill_n(memory_map.ram, RAM_SIZE, POWER_ON_RAM);
+    if (settings.sa1) sa1_reset_maps();
     cpu_reset();
     ppu_reset();  // This fills the register image, so whatever else has registers must follow it.
     srtc_reset_protocol();

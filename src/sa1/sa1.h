@@ -38,11 +38,13 @@ struct Sa1State {
     Position pc_base;
 
     // The idle halt: a game's known wait loop, and the bytes whose change can end it.
-    Position wait_address;
+    Position known_wait_address;
+    Position wait_address;  // the same, until the SA-1 is seen to count
     uint32_t wait_count;
     Position wake_address_1, wake_address_2;
 
     BlockMap read_map, write_map;
+    uint8_t switched_rom_slots;  // bit n: the game has written the bank register of slot n
     Position bwram_window;
     uint8_t bitmap_format;  // bits per pixel of the pixel views: 2 or 4
 
@@ -51,13 +53,16 @@ struct Sa1State {
     int64_t math_result;
     bool math_overflow;
 
-    uint32_t conv_count;
-    uint8_t bitport_pending;
+    uint32_t conv_count;      // conversion type 1: 1 while armed; type 2: the pairs of rows held
+    uint8_t bitport_pending;  // bits already taken of the word at the bit port's address
 };
 inline Sa1State sa1_state;
 
 // Forgets all of the previous cartridge and derives the SA-1's maps from the main CPU's.
 void sa1_build_maps();
+
+// Undoes all bank switching. A reset begins with this, as its vector is read from switched ROM.
+void sa1_reset_maps();
 
 void sa1_reset_registers();
 uint8_t sa1_read_register(uint16_t address);
@@ -72,10 +77,11 @@ void sa1_wake();
 // The main CPU has written a BLOCK_BWRAM_WAKE or BLOCK_SRAM_WAKE block.
 void sa1_wake_unless_stopped();
 
-// Turns the bitmap that a DMA to VRAM is about to read into tiles, and returns where they are.
-Position sa1_char_conv_type1(const DmaChannel& channel);
+// Turns the bitmap that a DMA to VRAM is about to read into tiles, and returns 64 KB that
+// begin with them.
+const uint8_t* sa1_char_conv_type1(const DmaChannel& channel);
 
-// Before a state is written: brings `sa1_registers` up to date.
+// Before a state is written: brings `sa1_registers` and the register image up to date.
 void sa1_store_registers();
 
 // After a state is read: rebuilds what `sa1_registers` and the register image imply.

@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "core/cpu.h"
+#include "support/bytes.h"
 
 namespace w65816 {
 
@@ -31,6 +32,11 @@ enum Mode {
     LONG,       // al
     LONG_X,     // al,x
 };
+
+template <int BYTES>
+uint32_t operand_at(const uint8_t* bytes) {
+    return BYTES == 1 ? *bytes : BYTES == 2 ? load_le<uint16_t>(bytes) : load_le24(bytes);
+}
 
 // The index that a mode adds last, carrying into the bank.
 template <Mode mode>

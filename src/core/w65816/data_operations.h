@@ -88,14 +88,32 @@ void op_eor(Cpu& cpu) {
     accumulate<mode>(cpu, [](auto a, auto operand) { return a ^ operand; });
 }
 
+template <Mode mode, typename Word, typename Cpu>
+Word read_addend(Cpu& cpu) {
+    if constexpr (mode == IMM && Cpu::READS_IMMEDIATE_ADDEND_AS_DATA) {
+        const uint32_t address = long_address(cpu.r.pb, cpu.pc());
+        cpu.template fetch<sizeof(Word)>();
+        return cpu.template read<Word>(address);
+    } else {
+        return read_operand<mode, Word>(cpu);
+    }
+}
+
+template <Mode mode, typename Cpu>
+void add_or_subtract(Cpu& cpu, bool subtract) {
+    with<A>(cpu, [&]<typename Word>(Word a) {
+        load<A, Word>(cpu, cpu.add(a, read_addend<mode, Word>(cpu), subtract));
+    });
+}
+
 template <Mode mode, typename Cpu>
 void op_adc(Cpu& cpu) {
-    accumulate<mode>(cpu, [&](auto a, auto operand) { return cpu.add(a, operand, false); });
+    add_or_subtract<mode>(cpu, false);
 }
 
 template <Mode mode, typename Cpu>
 void op_sbc(Cpu& cpu) {
-    accumulate<mode>(cpu, [&](auto a, auto operand) { return cpu.add(a, operand, true); });
+    add_or_subtract<mode>(cpu, true);
 }
 
 template <Register name, Mode mode, typename Cpu>

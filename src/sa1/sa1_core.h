@@ -1,0 +1,56 @@
+// What the SA-1's 65816 keeps beside its registers while it runs: the flags that most instructions
+// change, each in a place of its own, and the opcode table for the present register widths.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "sa1/sa1.h"
+
+// Executes the instruction at the program counter, whose bytes are at `instruction`.
+using Sa1Handler = void (*)(const uint8_t* instruction);
+using Sa1OpTable = std::array<Sa1Handler, 256>;
+
+// By the widths of the accumulator and the indexes: 8 and 8, 8 and 16, 16 and 16, 16 and 8.
+extern const std::array<Sa1OpTable, 4> sa1_op_tables;
+
+// N, V, Z and C in `sa1_registers.p` are stale.
+struct Sa1Flags {
+    const Sa1OpTable* op_table;  // null until the SA-1 is first started
+    bool carry, overflow;
+    uint16_t not_zero;  // the last result
+    uint8_t negative;   // and its top byte
+};
+inline Sa1Flags sa1_flags;
+
+inline bool sa1_has_started() {
+    return sa1_flags.op_table != nullptr;
+}
+
+inline uint8_t sa1_pack_p() {
+    constexpr uint8_t KEPT = FLAG_MEMORY_8 | FLAG_INDEX_8 | FLAG_DECIMAL | FLAG_IRQ_DISABLE;
+    return (sa1_registers.p & KEPT) | (sa1_flags.negative & FLAG_NEGATIVE) |
+           sa1_flags.overflow * FLAG_OVERFLOW | (sa1_flags.not_zero == 0) * FLAG_ZERO |
+           sa1_flags.carry * FLAG_CARRY;
+}
+
+inline void sa1_unpack_p() {
+    const uint16_t p = sa1_registers.p;
+    sa1_flags.carry = p & FLAG_CARRY;
+    sa1_flags.overflow = p & FLAG_OVERFLOW;
+    sa1_flags.not_zero = ~p & FLAG_ZERO;
+    sa1_flags.negative = p & FLAG_NEGATIVE;
+}
+
+inline void sa1_select_op_table() {
+    constexpr uint8_t TABLE_FOR_M_AND_X[] = {2, 3, 1, 0};
+    const uint16_t p = sa1_registers.p;
+    const unsigned widths = (p & (FLAG_MEMORY_8 | FLAG_INDEX_8)) / FLAG_INDEX_8;
+    sa1_flags.op_table = &sa1_op_tables[p & FLAG_EMULATION ? 0 : TABLE_FOR_M_AND_X[widths]];
+}
+
+// The main CPU has let the SA-1 out of reset.
+void sa1_cpu_reset();
+
+// A jump or a branch has led to the game's wait loop.
+void sa1_note_wait_loop();
