@@ -1,0 +1,97 @@
+#include "shell/game_files.h"
+
+#include "cartridge/battery_ram.h"
+#include "cartridge/companion_files.h"
+#include "cartridge/rom_loader.h"
+#include "cartridge/state/state_file.h"
+#include "core/host.h"
+#include "platform/file_dialogs.h"
+#include "platform/window.h"
+#include "shell/application.h"
+#include "shell/options.h"
+#include "shell/resources/strings.h"
+#include "shell/session.h"
+
+namespace {
+
+constexpr TextView STATE_FILTER = u"All (*.kst)";
+constexpr TextView STATE_PATTERN = u"*.kst";
+
+bool battery_ram_unsaved = false;
+
+// Does something to a file, and tells the player if it fails.
+bool attempt(Outcome (*operation)(const std::string&), const std::string& path, TextView failure) {
+    const Outcome outcome = operation(path);
+    if (outcome) return true;
+    MessageBoxW(Text(failure) + to_wide("\n\n" + path + ": " + outcome.reason()), MB_ICONERROR);
+    return false;
+}
+
+Outcome refuse_without_game(const std::string& /*path*/) {
+    return Outcome::failure("No game is loaded");
+}
+
+bool save_state(const std::string& path) {
+    return attempt(shell_app_state == APP_TITLE ? refuse_without_game : state_save_file, path,
+                   STRING_STATE_NOT_SAVED);
+}
+
+bool load_state(const std::string& path) {
+    const bool loaded =
+        attempt(shell_app_state == APP_TITLE ? refuse_without_game : state_load_file, path,
+                STRING_STATE_NOT_LOADED);
+    if (loaded) shell_note_battery_ram_changed();
+    return loaded;
+}
+
+bool use_slot(bool (*operation)(const std::string&), int slot, bool resume) {
+    if (shell_app_state == APP_TITLE) return false;
+    if (!operation(shell_rom_file_name(".00" + std::to_string(slot)))) return false;
+    if (resume) shell_enter_full_screen(FROM_STATE);
+    return true;
+}
+
+}  // namespace
+
+void shell_note_battery_ram_changed() {
+    battery_ram_unsaved = true;
+}
+
+void shell_save_sram() {
+    if (attempt(sram_save, shell_srm_file_name(), STRING_SRAM_NOT_SAVED))
+        battery_ram_unsaved = false;
+}
+
+bool ui_open_rom() {
+    // The new cartridge will take the old one's memory and its file names, so this is the last
+    // chance. Should it fail, the player can still cancel.
+    if (shell_app_state != APP_TITLE && battery_ram_unsaved) shell_save_sram();
+
+    const auto chosen = GetOpenFileNameW(
+        {u"Open ROM", u"All (*.smc;*.fig;*.zip)", u"*.smc;*.fig;*.zip", settings_read_last_dir()});
+    if (!chosen) return false;
+    settings_write_last_dir(*chosen);
+    if (!attempt(rom_load, to_narrow(*chosen), STRING_ROM_NOT_LOADED)) return false;
+
+    shell_abandon_game();
+    attempt(sram_load, shell_srm_file_name(), STRING_SRAM_NOT_LOADED);
+    return true;
+}
+
+bool shell_save_slot(int slot) {
+    return use_slot(save_state, slot, shell_options.resume_after_save_state);
+}
+
+bool shell_load_slot(int slot) {
+    return use_slot(load_state, slot, shell_options.resume_after_load_state);
+}
+
+bool ui_save_state_dialog() {
+    const auto chosen = GetSaveFileNameW({u"Save State", STATE_FILTER, STATE_PATTERN});
+    return chosen && save_state(to_narrow(*chosen));
+}
+
+bool ui_load_state_dialog() {
+    const auto chosen = GetOpenFileNameW({u"Load State", STATE_FILTER, STATE_PATTERN});
+    return chosen && load_state(to_narrow(*chosen));
+}
