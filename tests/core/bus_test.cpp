@@ -1,0 +1,70 @@
+#include "core/core_test.h"
+
+namespace {
+
+using Bus = CoreTest;
+
+TEST_F(Bus, WordsFollowTheMirrorsAndWrapsOfWorkRam) {
+    const struct {
+        uint32_t address, low, high;
+    } cases[] = {
+        {0x001234, 0x1234, 0x1235}, {0xBF0010, 0x10, 0x11},      {0x7F1234, 0x11234, 0x11235},
+        {0x001FFF, 0x1FFF, 0x2000}, {0x7EFFFF, 0xFFFF, 0x10000}, {0x7FFFFF, 0x1FFFF, 0},
+    };
+    for (const auto& c : cases) {
+        mem_write_word(0xBEEF, c.address);
+        EXPECT_EQ(memory_map.ram[c.low] | memory_map.ram[c.high] << 8, 0xBEEF) << c.address;
+        EXPECT_EQ(mem_read_word(c.address), 0xBEEF) << c.address;
+    }
+}
+
+TEST_F(Bus, EachKindOfBlockHasItsCost) {
+    const auto cost = [](uint32_t address) {
+        cpu_state.cycles = 0;
+        mem_read_byte(address);
+        return cpu_state.cycles;
+    };
+    write(MEMSEL, {1});
+    const std::pair<uint32_t, int32_t> cases[] = {
+        {0x000000, 6}, {0x002100, 6}, {0x004016, 12}, {0x004200, 6},
+        {0x008000, 8}, {0x808000, 6}, {0x700000, 8},
+    };
+    for (const auto& [address, cycles] : cases) EXPECT_EQ(cost(address), cycles) << address;
+    write(MEMSEL, {0});
+    EXPECT_EQ(cost(0x808000), 8);
+}
+
+TEST_F(Bus, BatteryRamIsFoldedIntoItsWindows) {
+    mem_write_word(0x1234, 0x710802);  // 2 KB repeat all over the LoROM banks
+    EXPECT_EQ(load_le<uint16_t>(memory_map.sram + 2), 0x1234);
+    EXPECT_TRUE(cpu_state.sram_modified);
+
+    insert({.size = 0x10000, .hirom = true, .sram_size = 5});
+    mem_write_word(0x5678, 0x316002);
+    EXPECT_EQ(load_le<uint16_t>(memory_map.sram + 0x2002), 0x5678);
+    EXPECT_EQ(mem_read_word(0xB16002), 0x5678);
+}
+
+TEST_F(Bus, RomAndAbsentMemoryIgnoreWrites) {
+    insert({.size = 0x10000, .hirom = true, .program = {0x11, 0x22}});
+    for (const uint32_t address : {0x008000, 0x306000, 0x006A34}) mem_write_word(0xFFFF, address);
+    EXPECT_EQ(mem_read_word(0x008000), 0x2211);
+    EXPECT_EQ(mem_read_word(0x306000), 0x6060) << "the battery RAM's fill value";
+    EXPECT_EQ(mem_read_word(0x006AFF), 0x6B6A) << "open bus";
+}
+
+TEST_F(Bus, AWordAcrossTwoBlocksIsTwoAccesses) {
+    put(0x00FFFF, {0x34});
+    put(0x000000, {0x12});
+    cpu_state.cycles = 0;
+    EXPECT_EQ(mem_read_word(0x00FFFF), 0x1234);
+    EXPECT_EQ(cpu_state.cycles, 8 + 6);
+}
+
+TEST_F(Bus, OnlyAnSdd1CartridgeSwitchesBanks) {
+    const Position before = mem_host_pointer(0xC00000);
+    write(0x4804, {3});
+    EXPECT_EQ(mem_host_pointer(0xC00000), before);
+}
+
+}  // namespace

@@ -1,0 +1,141 @@
+// Interrupts, waiting, and the timing of a frame.
+#include "core/core_test.h"
+#include "core/host.h"
+#include "sound/apu.h"
+
+namespace {
+
+constexpr uint8_t NOP = 0xEA, CLI = 0x58, WAI = 0xCB;
+
+class Interrupts : public CoreTest {
+protected:
+    static constexpr uint16_t NMI_HANDLER = 0x9000, IRQ_HANDLER = 0xA000;
+
+    void SetUp() override {
+        CoreTest::SetUp();
+        put(START, Bytes(0x3000, NOP));
+        put(0xFFEA, {0x00, 0x90, 0, 0, 0x00, 0xA0});
+    }
+
+    // Steps until the handler has been entered, and returns the address that it would return to.
+    static uint16_t interrupted_at(uint16_t handler) {
+        for (int i = 0; i < 20 && cpu_registers.pc != handler + 1; ++i) step();
+        return cpu_registers.pc == handler + 1 ? mem_read_word(cpu_registers.s + 2) : 0;
+    }
+
+    // Runs a frame in which the IRQ handler latches the beam's position and counts.
+    static void run_timer_frame(uint8_t enables, uint16_t h, uint16_t v) {
+        //                LDA SLHV          LDA TIMEUP        INX   RTI
+        put(IRQ_HANDLER, {0xAD, 0x37, 0x21, 0xAD, 0x11, 0x42, 0xE8, 0x40});
+        start({WAI, 0x80, 0xFD}, {.p = FLAG_MEMORY_8, .s = 0x1FF});
+        mem_write_word(h, HTIMEL);
+        mem_write_word(v, VTIMEL);
+        write(NMITIMEN, {enables});
+        frame_run();
+        write(NMITIMEN, {0});
+        cpu_state.waiting_for_interrupt = false;
+    }
+};
+
+TEST_F(Interrupts, AnNmiComesThreeInstructionsLateAndCannotBeMasked) {
+    start({}, {.p = FLAG_IRQ_DISABLE, .s = 0x1FF});
+    cpu_state.flags = EVENT_NMI;
+    cpu_state.nmi_delay = cpu_state.nmi_delay_reload;
+    EXPECT_EQ(interrupted_at(NMI_HANDLER), START + 3);
+    EXPECT_EQ(cpu_state.cycles - 12, 4 * 14 + 36 + 16);  // less our own look at the stack
+}
+
+TEST_F(Interrupts, AMaskedIrqWaitsForTheInstructionAfterCli) {
+    start({NOP, NOP, NOP, NOP, NOP, CLI}, {.p = FLAG_IRQ_DISABLE, .s = 0x1FF});
+    irq_raise(IRQ_V_TIMER);
+    EXPECT_EQ(interrupted_at(IRQ_HANDLER), START + 7);
+}
+
+TEST_F(Interrupts, AnIrqThatIsAcknowledgedInTimeIsDropped) {
+    start({});
+    irq_raise(IRQ_H_TIMER);
+    EXPECT_EQ(read(TIMEUP, 2), (Bytes{0x80, 0x00}));
+    EXPECT_EQ(interrupted_at(IRQ_HANDLER), 0);
+}
+
+TEST_F(Interrupts, WaiLastsUntilAnInterruptWhichReturnsBehindIt) {
+    start({WAI});
+    cpu_run(1001);
+    EXPECT_EQ(cpu_state.cycles, 1020) << "whole turns of 20 cycles";
+    irq_raise(IRQ_SUPERFX);
+    EXPECT_EQ(interrupted_at(IRQ_HANDLER), START + 1);
+}
+
+TEST_F(Interrupts, APollingLoopIsSkippedOnceItHasProvedIdle) {
+    const Bytes loop{0xA5, 0x10, 0xD0, 0xFC};  // LDA $10, BNE: 44 cycles a turn
+    start(loop, {.p = FLAG_MEMORY_8});
+    cpu_state.wait_counter = 3;
+    cpu_run(2 * 44);
+    EXPECT_EQ(cpu_state.wait_counter, 0U);
+    cpu_run(1001);
+    EXPECT_EQ(cpu_state.cycles, 1001);
+    EXPECT_GE(sound_io.cycles, 1001);
+
+    settings.idle_loop_skip = false;
+    start(loop, {.p = FLAG_MEMORY_8});
+    cpu_run(1001);
+    EXPECT_EQ(cpu_state.cycles, 23 * 44);
+}
+
+TEST_F(Interrupts, WithoutASoundCpuALoopOnItsPortsEndsByItself) {
+    settings.sound_emulation = false;
+    start({0xAD, 0x40, 0x21, 0x38, 0xB0, 0xFA}, {.p = FLAG_MEMORY_8});  // LDA APUIO0, SEC, BCS
+    for (int i = 0; i < 3; ++i) step();
+    EXPECT_EQ(cpu_registers.pc, START + 6);
+}
+
+TEST_F(Interrupts, TimersFireWhereTheyAreSet) {
+    // From the IRQ to the handler's latch: 36 + 16 to enter and 30 to read, 82 cycles or 20 dots.
+    // The turn of WAI that was under way adds up to 5 more.
+    const struct {
+        uint8_t enables;
+        uint16_t h, v, count, last_line, dot;
+    } cases[] = {
+        {NMITIMEN_V_TIMER, 200, 100, 1, 100, 20},
+        {NMITIMEN_V_TIMER | NMITIMEN_H_TIMER, 100, 50, 1, 50, 120},
+        {NMITIMEN_V_TIMER | NMITIMEN_H_TIMER, 280, 60, 1, 60, 300},
+        {NMITIMEN_V_TIMER | NMITIMEN_H_TIMER, 100, 240, 1, 240, 120},
+        {NMITIMEN_H_TIMER, 100, 50, 262, 261, 120},
+    };
+    for (const auto& c : cases) {
+        run_timer_frame(c.enables, c.h, c.v);
+        EXPECT_EQ(cpu_registers.x, c.count);
+        EXPECT_EQ(ppu.hv_latched_v, c.last_line);
+        EXPECT_NEAR(ppu.hv_latched_h, c.dot + 3, 3);
+    }
+
+    settings.pal = true;
+    run_timer_frame(NMITIMEN_H_TIMER, 100, 0);
+    EXPECT_EQ(cpu_registers.x, 312);
+}
+
+TEST_F(Interrupts, AVTimerSetToThePresentLineFiresAtOnce) {
+    cpu_state.scan_line = 210;
+    mem_write_word(210, VTIMEL);
+    game_fixes.ignore_late_virq = true;
+    write(NMITIMEN, {NMITIMEN_V_TIMER});
+    EXPECT_EQ(cpu_state.irq_sources, 0);
+    game_fixes.ignore_late_virq = false;
+    write(NMITIMEN, {NMITIMEN_V_TIMER});
+    EXPECT_EQ(cpu_state.irq_sources, IRQ_V_TIMER);
+}
+
+TEST_F(Interrupts, AnAssembledCartridgeTakesInterruptsReadsThePadAndMovesData) {
+    insert_file(built_cartridge("core_check"));
+    shell_joypad_word = BUTTON_A | BUTTON_START | BUTTON_LEFT | BUTTON_RIGHT;
+    run_frames(10);
+    EXPECT_EQ(mem_read_word(0x100), 10) << "NMIs";
+    EXPECT_EQ(mem_read_word(0x102), 10) << "IRQs";
+    EXPECT_EQ(mem_read_word(0x104), 100) << "their line";
+    EXPECT_EQ(mem_read_word(0x106), BUTTON_A | BUTTON_START | BUTTON_LEFT);
+    const Bytes message = get(0x200, 12);
+    EXPECT_EQ(std::string(message.begin(), message.end()), "Brindlefox!!");
+    EXPECT_EQ(get(0x300, 4), (Bytes{0x11, 0x22, 0x33, 0x55}));
+}
+
+}  // namespace
