@@ -96,11 +96,16 @@ void transfer_to_a_bus(DmaChannel& channel) {
     // The destination may be the channel's own registers.
     const DmaChannel plan = channel;
     const DmaPattern& pattern = dma_patterns[plan.transfer_mode];
-    for (uint32_t i = 0; i < dma_length(plan); ++i) {
+    const auto count = static_cast<int32_t>(dma_length(plan));
+    const int32_t earliest_end = cpu_state.cycles + count * FAST_CYCLES;
+    for (int32_t i = 0; i < count; ++i) {
         const uint8_t value = io_read_ppu(b_bus_register(plan) + pattern[i % 4]);
         mem_write_byte(value, long_address(channel.a_bank, channel.a_address));
         channel.a_address += address_step(plan);
     }
+    // The writes pay for the transfer, and some registers charge nothing. If that made it free, a
+    // program could pack minutes of our time into one frame.
+    cpu_state.cycles = std::max(cpu_state.cycles, earliest_end);
 }
 
 }  // namespace

@@ -113,6 +113,10 @@ TEST_F(Dma, ReadsRegistersIntoMemoryAndDoesNotNest) {
     EXPECT_TRUE(ppu.cgram_read_phase) << "one byte was read";
 }
 
+TEST_F(Dma, ATransferBetweenRegistersIsNotFree) {
+    EXPECT_EQ(transfer(TO_A_BUS | FIXED, RDCGRAM, WH0, 1000), 1000 * 6);
+}
+
 TEST_F(Dma, HdmaFollowsItsTable) {
     EXPECT_EQ(run_hdma(0, {0x03, 7, 0x82, 8, 9, 0}), (Bytes{7, 0, 0, 8, 9}));
     EXPECT_EQ(run_hdma(4, {0x82, 1, 2, 3, 4, 5, 6, 7, 8, 0}), (Bytes{1, 5}));
