@@ -1,0 +1,40 @@
+// libFuzzer's entry points.
+#include "fuzz/fuzz_target.h"
+
+#include <cstdlib>
+#include <string>
+
+#include "headless_host.h"
+#include "support/diagnostics.h"
+#include "support/files.h"
+
+namespace {
+
+void start_afresh() {
+    if (!headless_init(true)) std::abort();
+}
+
+}  // namespace
+
+const TemporaryFolder& fuzz_folder() {
+    static const TemporaryFolder folder;
+    return folder;
+}
+
+extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/) {
+    diagnostic_streams = {nullptr, nullptr};
+    if (const char* folder = std::getenv("BRINDLEFOX_SEED_FOLDER")) {
+        start_afresh();
+        int number = 0;
+        for (const Bytes& seed : fuzz_seeds()) {
+            if (!file_replace(folder + ("/seed" + std::to_string(++number)), seed)) std::abort();
+        }
+    }
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    start_afresh();
+    fuzz_one(ByteReader({data, size}));
+    return 0;
+}
