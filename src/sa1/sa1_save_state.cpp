@@ -5,7 +5,6 @@
 // from elsewhere have zeros there, so zero always stands for the ordinary case.
 #include <algorithm>
 
-#include "core/settings.h"
 #include "sa1/register_file.h"
 #include "sa1/sa1_bus.h"
 #include "sa1/sa1_core.h"
@@ -102,7 +101,6 @@ void restore_units() {
 }  // namespace
 
 void sa1_store_registers() {
-    if (!settings.sa1) return;
     set_byte(sa1_registers.p, 0, sa1_pack_p());
 
     clear_memo();
@@ -114,8 +112,6 @@ void sa1_store_registers() {
 }
 
 void sa1_restore_after_load() {
-    // Any game's state can be loaded, but it cannot give the cartridge a chip.
-    if (!settings.sa1) return;
     restore_maps();
     restore_cpu();
     restore_units();

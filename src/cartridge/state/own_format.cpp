@@ -80,16 +80,14 @@ void commit(const StagedGroup& group) {
 std::vector<uint8_t> state_write() {
     srtc_store_tail();
     dsp_prepare_save();
+    if (settings.sa1) sa1_store_registers();
 
     std::vector<uint8_t> bytes;
     write_line(bytes, OWN_SIGNATURE, 4, VERSION, '\n');
     write_rom_name(bytes);
     write_group(bytes, console_blocks());
     if (settings.sound_emulation) write_group(bytes, sound_blocks());
-    if (settings.sa1) {
-        sa1_store_registers();
-        write_group(bytes, sa1_blocks());
-    }
+    if (settings.sa1) write_group(bytes, sa1_blocks());
     return bytes;
 }
 
