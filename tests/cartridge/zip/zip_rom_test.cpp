@@ -1,0 +1,106 @@
+#include "cartridge/loader_test.h"
+#include "fixtures/zip_writer.h"
+#include "support/bytes.h"
+
+namespace {
+
+using testing::HasSubstr;
+
+class ZipRom : public MachineTest {
+protected:
+    void insert_archive(const std::vector<ZipMember>& members) {
+        insert_file(folder.write("game.zip", zip_archive(members)));
+    }
+
+    // A member that holds the `index`th 32 KB of `image`.
+    ZipMember part(const std::string& name, size_t index, uint16_t method = ZIP_STORED) {
+        return zip_member(name, with_copier_header(slice(image, index * 32 * KB, 32 * KB)), method);
+    }
+
+    const Bytes image = marked_image({.size = 96 * KB});
+    const Bytes first_part = slice(image, 0, 32 * KB);
+};
+
+TEST_F(ZipRom, ChoosesTheFirstPartOrElseTheLargestMemberThatFits) {
+    ZipMember huge = zip_member("video.1", first_part);
+    huge.size = ROM_AREA_SIZE + 1;
+    const ZipMember whole = zip_member(std::string(300, 'n'), image, ZIP_DEFLATE);
+    insert_archive({zip_member("readme", Bytes(99)), huge, whole,
+                    zip_member("as large", Bytes(image.size()))});
+    EXPECT_TRUE(rom_is(image));
+
+    insert_archive({whole, part("game.1", 0)});
+    EXPECT_TRUE(rom_is(first_part));
+}
+
+TEST_F(ZipRom, JoinsTheMembersOfASplitImage) {
+    insert_archive({part("a/game.3", 2, ZIP_IMPLODE), part("a/game.1", 0, ZIP_SHRINK),
+                    part("b/game.2", 0), part("a/game.2", 1, ZIP_REDUCE_2)});
+    EXPECT_TRUE(rom_is(image));
+    EXPECT_EQ(memory_map.header_count, 3U);
+
+    insert_archive({part("SF1234A", 0), part("SF1234C", 2), part("SF1234B", 1, ZIP_DEFLATE)});
+    EXPECT_TRUE(rom_is(image));
+
+    ZipMember overlong = part("game.2", 1);
+    overlong.size = ROM_AREA_SIZE - 32 * KB + 1;
+    insert_archive({part("game.1", 0), overlong});
+    EXPECT_TRUE(rom_is(first_part));
+}
+
+TEST_F(ZipRom, FindsTheArchiveAmongWhatSurroundsIt) {
+    const ZipMember member = zip_member("game.smc", image, ZIP_DEFLATE, ZIP_SIZES_FOLLOW_DATA);
+    insert_file(folder.write("Self-extracting.ZIP", Bytes(777) + zip_archive({member})));
+    EXPECT_TRUE(rom_is(image));
+
+    // Some of these put the end record's signature across two of the windows it is sought in.
+    for (const size_t comment : {1003, 1006, 1007, 1008, 1009, 1010, 65000}) {
+        const Bytes archive = zip_archive({member}, std::string(comment, '-'));
+        EXPECT_EQ(refusal(folder.write("game.zip.old", archive)), "") << comment;
+    }
+}
+
+TEST_F(ZipRom, ThePatchIsNamedAfterTheArchive) {
+    folder.write("game.ips", bytes_of("PATCH") + Bytes{0x00, 0x81, 0xC0, 0, 1, 'B'});
+    insert_archive({part("other.smc", 0)});
+    EXPECT_EQ(memory_map.rom_name, "BEST");
+}
+
+TEST_F(ZipRom, ARefusalGivesItsReasonAndChangesNothing) {
+    const Bytes running = marked_image({.title = "RUNNING"});
+    insert_image(running);
+
+    const Bytes good = zip_archive({part("game.smc", 0)});
+    const size_t end_record = good.size() - 22;
+    const size_t directory = load_le<uint32_t>(&good[end_record + 16]);
+    const auto with_byte_changed = [&](size_t offset) {
+        Bytes archive = good;
+        archive[offset] ^= 0x40;
+        return archive;
+    };
+    ZipMember bad_crc = part("game.2", 1, ZIP_SHRINK), encrypted = part("game.smc", 0);
+    bad_crc.crc = encrypted.crc = 0;
+    encrypted.flags = ZIP_ENCRYPTED;
+
+    const std::pair<Bytes, const char*> cases[] = {
+        {{}, "Not a zip"},
+        {slice(good, 0, good.size() - 1), "Not a zip"},
+        {with_byte_changed(end_record + 4), "Not a zip"},   // one disk of several
+        {with_byte_changed(end_record + 19), "Not a zip"},  // the directory lies beyond the end
+        {with_byte_changed(directory), "archive is damaged"},
+        {with_byte_changed(0), "archive is damaged"},   // the local signature
+        {with_byte_changed(14), "archive is damaged"},  // the local CRC
+        {with_byte_changed(1000), "CRC"},
+        {zip_archive({}), "no cartridge image"},
+        {zip_archive({zip_member("readme", Bytes(99))}), "Too small"},
+        {zip_archive({part("game.smc", 0, 12)}), "unknown compression method"},
+        {zip_archive({part("game.1", 0), bad_crc}), "CRC"},
+        {zip_archive({encrypted}), "password"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_THAT(refusal(folder.write("bad.zip", c.first)), HasSubstr(c.second)) << &c - cases;
+    }
+    EXPECT_TRUE(rom_is(running));
+}
+
+}  // namespace
