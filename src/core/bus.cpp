@@ -97,6 +97,21 @@ bool is_ports(MapEntry entry) {
     return entry == BLOCK_PPU_PORTS || entry == BLOCK_CPU_PORTS;
 }
 
+template <typename Word>
+Word read_once(uint32_t address) {
+    BusMaster bus;
+    const Word value = bus.read<Word>(address);
+    bus.publish();
+    return value;
+}
+
+template <typename Word>
+void write_once(Word value, uint32_t address) {
+    BusMaster bus;
+    bus.write(value, address);
+    bus.publish();
+}
+
 }  // namespace
 
 template <typename Word>
@@ -134,19 +149,19 @@ template void mem_write_served(uint8_t, uint32_t);
 template void mem_write_served(uint16_t, uint32_t);
 
 uint8_t mem_read_byte(uint32_t address) {
-    return mem_read<uint8_t>(address, cpu_state);
+    return read_once<uint8_t>(address);
 }
 
 uint16_t mem_read_word(uint32_t address) {
-    return mem_read<uint16_t>(address, cpu_state);
+    return read_once<uint16_t>(address);
 }
 
 void mem_write_byte(uint8_t value, uint32_t address) {
-    mem_write(value, address, cpu_state);
+    write_once(value, address);
 }
 
 void mem_write_word(uint16_t value, uint32_t address) {
-    mem_write(value, address, cpu_state);
+    write_once(value, address);
 }
 
 Position mem_code_base(uint32_t address) {

@@ -1,7 +1,4 @@
 // The bus's paths to plain memory, inline so that the interpreter pays no call for them.
-//
-// `Clock` is whatever holds `cycles` and `opcode_pc` at present: `cpu_state`, or the copy that the
-// interpreter keeps in host registers.
 #pragma once
 
 #include <cstdint>
@@ -38,61 +35,79 @@ Word mem_read_served(uint32_t address);
 template <typename Word>
 void mem_write_served(Word value, uint32_t address);
 
-// Lets `access`, which knows only `cpu_state`, see and advance the clock.
-template <typename Clock, typename Access>
-void with_clock_published(Clock& clock, Access access) {
-    cpu_state.cycles = clock.cycles;
-    cpu_state.opcode_pc = clock.opcode_pc;
-    access();
-    clock.cycles = cpu_state.cycles;
-}
+// What every access needs, copied out of the records so that it can stay in host registers.
+struct BusMaster {
+    uint8_t* const arena = memory_map.arena;
+    int32_t cycles = cpu_state.cycles;
+    Position opcode_pc = cpu_state.opcode_pc;
 
-template <typename Word, typename Clock>
-Word mem_read(uint32_t address, Clock& clock) {
+    uint8_t* ram() const { return arena + RAM_POSITION; }
+
+    void publish() const {
+        cpu_state.cycles = cycles;
+        cpu_state.opcode_pc = opcode_pc;
+    }
+
+    // Runs code that knows only the records.
+    template <typename Code>
+    void call_out(Code code) {
+        publish();
+        code();
+        cycles = cpu_state.cycles;
+    }
+
+    template <typename Word>
+    Word read(uint32_t address);
+
+    template <typename Word>
+    void write(Word value, uint32_t address);
+};
+
+template <typename Word>
+Word BusMaster::read(uint32_t address) {
     const bool low_ram = is_low_ram(address);
-    if (low_ram || is_ram_bank(address)) {
-        clock.cycles += cycles_for<Word>(FAST_CYCLES);
-        cpu_state.wait_address = clock.opcode_pc;
-        if (low_ram) return load_le<Word>(memory_map.ram + offset_of(address));
-        const uint8_t* ram = memory_map.ram;
-        return static_cast<Word>(ram[address % RAM_SIZE] | ram[(address + 1) % RAM_SIZE] << 8);
+    if (low_ram || is_ram_bank(address)) [[likely]] {
+        cycles += cycles_for<Word>(FAST_CYCLES);
+        cpu_state.wait_address = opcode_pc;
+        if (low_ram) return load_le<Word>(ram() + offset_of(address));
+        return static_cast<Word>(ram()[address % RAM_SIZE] | ram()[(address + 1) % RAM_SIZE] << 8);
     }
 
     const uint32_t block = block_of(address);
     const MapEntry entry = memory_map.read_map[block];
-    if (is_memory(entry) && !crosses_block<Word>(address)) {
-        clock.cycles += cycles_for<Word>(memory_map.block_cycles[block]);
-        if (memory_map.block_is_ram[block]) cpu_state.wait_address = clock.opcode_pc;
-        return load_le<Word>(memory_map.arena + (entry + offset_of(address)));
+    if (is_memory(entry) && !crosses_block<Word>(address)) [[likely]] {
+        cycles += cycles_for<Word>(memory_map.block_cycles[block]);
+        if (memory_map.block_is_ram[block]) cpu_state.wait_address = opcode_pc;
+        return load_le<Word>(arena + (entry + offset_of(address)));
     }
 
     Word value = 0;
-    with_clock_published(clock, [&] { value = mem_read_served<Word>(address); });
+    call_out([&] { value = mem_read_served<Word>(address); });
     return value;
 }
 
-template <typename Word, typename Clock>
-void mem_write(Word value, uint32_t address, Clock& clock) {
+template <typename Word>
+void BusMaster::write(Word value, uint32_t address) {
     cpu_state.wait_address = NOWHERE;
     const bool low_ram = is_low_ram(address);
-    if (low_ram || is_ram_bank(address)) {
-        clock.cycles += cycles_for<Word>(FAST_CYCLES);
-        uint8_t* ram = memory_map.ram;
-        if (low_ram) return store_le(ram + offset_of(address), value);
-        ram[address % RAM_SIZE] = low_byte(value);
-        if constexpr (sizeof(Word) == 2) ram[(address + 1) % RAM_SIZE] = high_byte(value);
+    if (low_ram || is_ram_bank(address)) [[likely]] {
+        cycles += cycles_for<Word>(FAST_CYCLES);
+        if (low_ram) return store_le(ram() + offset_of(address), value);
+        ram()[address % RAM_SIZE] = low_byte(value);
+        if constexpr (sizeof(Word) == 2) ram()[(address + 1) % RAM_SIZE] = high_byte(value);
         return;
     }
 
     const uint32_t block = block_of(address);
     const MapEntry entry = memory_map.write_map[block];
     if (is_memory(entry) && !crosses_block<Word>(address)) {
-        clock.cycles += cycles_for<Word>(memory_map.block_cycles[block]);
+        cycles += cycles_for<Word>(memory_map.block_cycles[block]);
         const Position position = entry + offset_of(address);
+        store_le(arena + position, value);
         if (position == sa1_state.wake_address_1 || position == sa1_state.wake_address_2)
             sa1_wake();
-        return store_le(memory_map.arena + position, value);
+        return;
     }
 
-    with_clock_published(clock, [&] { mem_write_served(value, address); });
+    call_out([&] { mem_write_served(value, address); });
 }

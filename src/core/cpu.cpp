@@ -52,17 +52,27 @@ void serve_interrupts(MainCpu& cpu) {
 }
 
 template <w65816::Handler<MainCpu> handler>
-bool run_handler(MainCpu& cpu) {
+void run_handler(MainCpu& cpu) {
     handler(cpu);
-    return true;
 }
 
-// The opcode matrix, unrolled into what the compiler turns into a switch. Calling through the table
-// instead would force `cpu` out of the host's registers.
-template <size_t... OPCODES>
-void execute(MainCpu& cpu, uint8_t opcode, std::index_sequence<OPCODES...> /*all*/) {
-    (void)((opcode == OPCODES && run_handler<w65816::opcode_matrix<MainCpu>[OPCODES]>(cpu)) || ...);
+// The opcode matrix as a switch, so that every handler is inlined. Calling through the table would
+// force `cpu` out of the host's registers.
+// clang-format off
+#define CASE(n) case n: return run_handler<w65816::opcode_matrix<MainCpu>[n]>(cpu);
+#define ROW(high)                                                  \
+    CASE(high##0) CASE(high##1) CASE(high##2) CASE(high##3)        \
+    CASE(high##4) CASE(high##5) CASE(high##6) CASE(high##7)        \
+    CASE(high##8) CASE(high##9) CASE(high##A) CASE(high##B)        \
+    CASE(high##C) CASE(high##D) CASE(high##E) CASE(high##F)
+
+void execute(MainCpu& cpu, uint8_t opcode) {
+    switch (opcode) {
+        ROW(0x0) ROW(0x1) ROW(0x2) ROW(0x3) ROW(0x4) ROW(0x5) ROW(0x6) ROW(0x7)
+        ROW(0x8) ROW(0x9) ROW(0xA) ROW(0xB) ROW(0xC) ROW(0xD) ROW(0xE) ROW(0xF)
+    }
 }
+// clang-format on
 
 void run_sa1(MainCpu& cpu) {
     // The SA-1 may raise an IRQ, which steps a waiting CPU past its WAI.
@@ -75,11 +85,10 @@ void run_sa1(MainCpu& cpu) {
 
 [[gnu::flatten]] void cpu_run(int32_t target) {
     cpu_state.run_target = target;
-    MainCpu cpu{target};
+    MainCpu cpu{{}, target};
     while (cpu.cycles < target) {
-        if (cpu_state.flags != 0) [[unlikely]]
-            serve_interrupts(cpu);
-        execute(cpu, cpu.fetch_opcode(), std::make_index_sequence<256>{});
+        if (cpu_state.flags != 0) serve_interrupts(cpu);
+        execute(cpu, cpu.fetch_opcode());
         if (sa1_state.executing) run_sa1(cpu);
     }
     cpu.store();

@@ -17,14 +17,12 @@
 #include "sound/apu.h"
 #include "support/diagnostics.h"
 
-struct MainCpu {
+struct MainCpu : BusMaster {
     static constexpr Registers65816& r = cpu_registers;
     static constexpr bool PUSHES_BEFORE_READING_JUMP_TABLE = true;
     static constexpr bool READS_IMMEDIATE_ADDEND_AS_DATA = false;
 
     const int32_t target;
-    int32_t cycles = cpu_state.cycles;
-    Position opcode_pc = cpu_state.opcode_pc;
     uint16_t next_pc = cpu_state.pc;
 
     // N and Z are seldom looked at, so the last result is kept in their place: N is bit 15, and Z
@@ -35,8 +33,7 @@ struct MainCpu {
     void store() const {
         r.p = (r.p & FLAG_EMULATION) | status();
         r.pc = cpu_state.pc = next_pc;
-        cpu_state.cycles = cycles;
-        cpu_state.opcode_pc = opcode_pc;
+        publish();
     }
 
     // Fetching, and the time that passes without a bus access.
@@ -44,7 +41,7 @@ struct MainCpu {
     uint8_t fetch_opcode() {
         cycles += cpu_state.mem_speed;
         opcode_pc = cpu_state.pc_base + next_pc++;
-        return memory_map.arena[opcode_pc];
+        return arena[opcode_pc];
     }
 
     // An instruction takes its whole operand in one call.
@@ -52,7 +49,7 @@ struct MainCpu {
     uint32_t fetch() {
         cycles += BYTES == 2 ? cpu_state.mem_speed_x2 : BYTES * cpu_state.mem_speed;
         next_pc += BYTES;
-        return w65816::operand_at<BYTES>(memory_map.arena + opcode_pc + 1);
+        return w65816::operand_at<BYTES>(arena + opcode_pc + 1);
     }
 
     uint16_t pc() const { return next_pc; }
@@ -61,29 +58,19 @@ struct MainCpu {
 
     // Data.
 
-    template <typename Word>
-    Word read(uint32_t address) {
-        return mem_read<Word>(address, *this);
-    }
-
-    template <typename Word>
-    void write(Word value, uint32_t address) {
-        mem_write(value, address, *this);
-    }
-
     // Pointers and indexed data in bank 0. In work RAM they bypass the bus, and so do not count as
     // polling.
     template <typename Word>
     Word read_direct(uint16_t address) {
         if (address >= LOW_RAM_SIZE) return read<Word>(address);
         cycles += cycles_for<Word>(FAST_CYCLES);
-        return load_le<Word>(memory_map.ram + address);
+        return load_le<Word>(ram() + address);
     }
 
     uint32_t read_direct_long(uint16_t address) {
         if (address >= LOW_RAM_SIZE) return w65816::read_long_pointer(*this, address);
         cycles += 3 * FAST_CYCLES;
-        return load_le24(memory_map.ram + address);
+        return load_le24(ram() + address);
     }
 
     // Like a 6502's, the index wraps within a page-aligned direct page in emulation mode.
@@ -98,10 +85,9 @@ struct MainCpu {
 
     template <typename Word>
     void push(Word value) {
-        uint8_t* ram = memory_map.ram;
         uint16_t s = r.s;
-        if constexpr (sizeof(Word) == 2) ram[s--] = high_byte(value);
-        ram[s--] = low_byte(value);
+        if constexpr (sizeof(Word) == 2) ram()[s--] = high_byte(value);
+        ram()[s--] = low_byte(value);
         r.s = s;
         cycles += cycles_for<Word>(FAST_CYCLES);
     }
@@ -109,15 +95,15 @@ struct MainCpu {
     template <typename Word>
     Word pull() {
         cycles += cycles_for<Word>(FAST_CYCLES);
-        const uint8_t low = memory_map.ram[++r.s];
-        return sizeof(Word) == 2 ? low | memory_map.ram[++r.s] << 8 : low;
+        const uint8_t low = ram()[++r.s];
+        return sizeof(Word) == 2 ? low | ram()[++r.s] << 8 : low;
     }
 
     // But for PEI, with which games that point S at the DMA registers load them quickly.
     void push_indirect(uint16_t value) {
         constexpr uint16_t CPU_REGISTERS = 0x4000;
         if (r.s <= CPU_REGISTERS) return push(value);
-        with_clock_published(*this, [value] {
+        call_out([value] {
             io_write_cpu(high_byte(value), r.s--);
             io_write_cpu(low_byte(value), r.s--);
         });
