@@ -15,7 +15,7 @@ DRIFTER_COUNT   = 64 - FOX_SPRITES - 2
 HEADING_COUNT   = 47
 HEADING         = rad(range(HEADING_COUNT) - HEADING_COUNT / 2) * 0.8
 SWING           = int(round(HEADING_COUNT / 2 * (1 + sin(2 * pi * range(256) / 256))))
-SPEED           = 64                    ; in 1/64 pixel of the field
+SPEED           = 96                    ; in 1/64 pixel of the field
 
 ; Field pixels to a screen pixel, in 8.8 fixed point. The horizon is 56 lines above the screen.
 SCALE           = 256.0 * 96 / (LINE + 56)

@@ -1,0 +1,127 @@
+// Small pictures that can be checked by hand, so that the renderer and the painter cannot both be
+// wrong in the same way about the basics.
+#include <string>
+
+#include "core/settings.h"
+#include "render/colour_maths.h"
+#include "render/picture_unit_test.h"
+
+namespace {
+
+constexpr int BGR_RED = 0x001F, BGR_BLUE = 0x7C00;
+constexpr uint16_t RED = 0xF800, BLUE = 0x001F;
+
+// Mode 1, with BG1 solid red on a blue backdrop.
+class Picture : public PictureUnitTest {
+protected:
+    void SetUp() override {
+        PictureUnitTest::SetUp();
+        for (int word = 0; word < 0x8000; ++word) write_vram(word, word < 8 ? 0x00FF : 0);
+        write_colour(0, BGR_BLUE);
+        write_colour(1, BGR_RED);
+        write(BGMODE, 1);
+        write(BG1SC, 0x40);
+        write(TM, 0x01);
+        write(INIDISP, 0x0F);
+    }
+
+    // The columns of the top line that have a colour, as in "0-9 21-255".
+    static std::string columns_of(uint16_t colour) {
+        draw_frame();
+        std::string text;
+        for (int x = 0; x < SCREEN_WIDTH; ++x) {
+            if (pixel(x, 0) != colour) continue;
+            if (x == 0 || pixel(x - 1, 0) != colour) text.append(" ").append(std::to_string(x));
+            if (x == 255 || pixel(x + 1, 0) != colour) text.append("-").append(std::to_string(x));
+        }
+        return text.empty() ? text : text.substr(1);
+    }
+
+    static void place_windows(std::array<int, 4> edges) {
+        for (int i = 0; i < 4; ++i) write(WH0 + i, edges[i]);
+    }
+};
+
+TEST_F(Picture, WindowsHideALayerByEachLogic) {
+    const struct {
+        std::array<int, 4> edges;
+        int select, logic;
+        const char* visible;
+    } cases[] = {
+        {{10, 20}, 0x02, 0, "0-9 21-255"},
+        {{10, 20}, 0x03, 0, "10-20"},
+        {{200, 100}, 0x02, 0, "0-255"},
+        {{200, 100}, 0x03, 0, ""},
+        {{10, 20, 15, 30}, 0x0A, 0, "0-9 31-255"},
+        {{10, 20, 15, 30}, 0x0A, 1, "0-14 21-255"},
+        {{10, 20, 15, 30}, 0x0A, 2, "0-9 15-20 31-255"},
+        {{10, 20, 15, 30}, 0x0A, 3, "10-14 21-30"},
+    };
+    write(TMW, 0x01);
+    for (const auto& c : cases) {
+        place_windows(c.edges);
+        write(W12SEL, c.select);
+        write(WBGLOG, c.logic);
+        EXPECT_EQ(columns_of(RED), c.visible);
+    }
+}
+
+TEST_F(Picture, EverySpanOfALayerMeetsEverySpanOfTheColourWindow) {
+    place_windows({10, 49, 5, 54});
+    write(W12SEL, 0x02);   // window 1 hides BG1
+    write(WOBJSEL, 0x80);  // window 2 is the colour window
+    write(TMW, 0x01);
+    write(CGWSEL, 0x40);  // black outside it
+    EXPECT_EQ(columns_of(RED), "5-9 50-54");
+    EXPECT_EQ(columns_of(BLUE), "10-49");
+    EXPECT_EQ(columns_of(0), "0-4 55-255");
+
+    settings.windows_disabled = true;
+    EXPECT_EQ(columns_of(RED), "0-255");
+    ppu.disabled_layers = 0x01;
+    EXPECT_EQ(columns_of(BLUE), "0-255");
+}
+
+TEST_F(Picture, ATileChangedInMidFrameShowsOnTheLinesStillPending) {
+    draw_frame([](int line) {
+        if (line == 8) gfx_flush_lines();
+        if (line == 100) write_vram(1, 0x000F);  // tile row 1, which lines 0, 8, 16... show
+    });
+    EXPECT_EQ(pixel(0, 0), RED);
+    EXPECT_EQ(pixel(0, 8), BLUE);
+    EXPECT_EQ(pixel(4, 8), RED);
+}
+
+TEST_F(Picture, NoLineIsDrawnBeyondAScreenThatShrankInMidFrame) {
+    write(SETINI, 0x04);
+    draw_frame([](int line) {
+        if (line == 230) write(SETINI, 0);
+    });
+    EXPECT_EQ(pixel(0, 223), RED);
+    EXPECT_EQ(pixel(0, 224), 0);
+    EXPECT_EQ(ppu_runtime.pending_start, ppu_runtime.pending_end);
+}
+
+TEST(ColourMaths, NoComponentDisturbsItsNeighbours) {
+    for (int a = 0; a < 32; ++a) {
+        for (int b = 0; b < 32; ++b) {
+            const int sum = std::min(a + b, 31), difference = std::max(a - b, 0);
+            for (const int shift : {0, 6, 11}) {
+                // The other two components are full in both operands, and so overflow.
+                const int others = 0xFFDF & ~(31 << shift);
+                const WordGroup first = repeat_word(others | a << shift);
+                const WordGroup second = repeat_word(others | b << shift);
+                const int half_a_green = shift == 6 ? (a + b) % 2 << 5 : 0;
+                ASSERT_EQ(colour_add(first, second)[0], others | sum << shift);
+                ASSERT_EQ(colour_add_half(first, second)[0],
+                          others | (a + b) / 2 << shift | half_a_green);
+                ASSERT_EQ(colour_subtract(first, second)[0], difference << shift);
+                ASSERT_EQ(colour_subtract_half(first, second)[0], difference / 2 << shift);
+            }
+        }
+    }
+    EXPECT_EQ(gfx_average4(0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF), 0xFFFF);
+    EXPECT_EQ(gfx_average4(0xFFFF, RED, RED, 0), 23 << 11 | 15 << 5 | 7);
+}
+
+}  // namespace

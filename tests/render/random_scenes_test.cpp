@@ -1,0 +1,172 @@
+// The renderer against the painter, on scenes made of seeded random numbers.
+#include <random>
+
+#include "core/settings.h"
+#include "render/painter.h"
+#include "render/picture_unit_test.h"
+
+namespace {
+
+constexpr int SCENES_PER_MODE = 24;
+
+// Keeps the picture unit and the painter's scene alike.
+class RandomScenes : public PictureUnitTest, public testing::WithParamInterface<int> {
+protected:
+    // The generator's own output is the same with every library; a distribution's is not.
+    int below(int limit) { return random() % limit; }
+    bool one_in(int odds) { return below(odds) == 0; }
+
+    void set(int address, int value) {
+        const bool is_word =
+            (address >= BG1HOFS && address <= BG4VOFS) || (address >= M7A && address <= M7Y);
+        scene.registers[address - INIDISP] = value & (is_word ? 0xFFFF : 0xFF);
+        is_word ? write_twice(address, value) : write(address, value);
+    }
+
+    void set_vram(int word_address, int word) {
+        write_vram(word_address, word);
+        scene.vram[2 * word_address] = word;
+        scene.vram[2 * word_address + 1] = word >> 8;
+    }
+
+    // Mostly values that leave something to be seen.
+    int value_for(int address) {
+        const int any = below(0x10000);
+        switch (address) {
+        case INIDISP: return one_in(4) ? any & (one_in(8) ? 0x8F : 0x0F) : 0x0F;
+        case BGMODE: return one_in(50) ? any : (any & 0xF8) | GetParam();
+        case MOSAIC: return one_in(3) ? any : 0;
+        case TM: return any | below(0x20);
+        case CGWSEL: return any & (one_in(2) ? 0xFF : 0x03) & (one_in(2) ? 0xFF : 0x7F);
+        case CGADSUB: return one_in(4) ? any & 0xC0 : any;
+        default: break;
+        }
+        if (address >= WH0 && address <= WH3 && one_in(3)) return one_in(2) ? any % 3 : ~(any % 3);
+        if (address >= M7A && address <= M7Y && gentle_matrix) return below(1024) - 384;
+        if (address >= BG1HOFS && address <= BG1VOFS && gentle_matrix) return below(1024);
+        return any;
+    }
+
+    void change_register(int address) {
+        const bool is_port = (address >= OAMADDL && address <= OAMDATA) ||
+                             (address >= VMAIN && address <= VMDATAH) || address == CGADD ||
+                             address == CGDATA;
+        if (!is_port) set(address, value_for(address));
+    }
+
+    void change_fixed_colour(int component) {
+        scene.fixed_colour[component] = below(32);
+        write(COLDATA, 0x20 << component | scene.fixed_colour[component]);
+    }
+
+    void change_colour(int index) {
+        scene.cgram[index] = index == 0 && one_in(2) ? 0 : below(0x8000);
+        write_colour(index, scene.cgram[index]);
+    }
+
+    void change_oam(int word_address) {
+        const int word = below(0x10000) & (word_address >= 256 && one_in(2) ? 0xAAAA : 0xFFFF);
+        write(OAMADDL, word_address);
+        write(OAMADDH, word_address >> 8);
+        write_twice(OAMDATA, word);
+        scene.oam[2 * word_address] = word;
+        scene.oam[2 * word_address + 1] = word >> 8;
+    }
+
+    // Blank, sparse or dense, so that layers show through each other at every depth.
+    void change_vram(int block) {
+        const int thinning = below(5);
+        for (int i = 0; i < 32; ++i) {
+            int word = thinning == 4 ? 0 : below(0x10000);
+            for (int round = 0; round < thinning; ++round) word &= below(0x10000);
+            set_vram(32 * block + i, word);
+        }
+    }
+
+    void make_scene(int seed) {
+        random.seed(1000 * seed + GetParam());
+        gentle_matrix = !one_in(4);
+        settings.transparency = scene.transparency = !one_in(10);
+        settings.mode2_plain_bg = scene.mode2_plain_bg = one_in(5);
+        settings.mode7_wrap_2048 = scene.mode7_wrap_2048 = one_in(2);
+        settings.opt_line_offset = scene.opt_line_offset = one_in(3) ? 7 : 0;
+        scene.black_hides_sub_screen = one_in(4);
+        memory_map.rom_id = scene.black_hides_sub_screen ? "AQTE" : "TEST";
+
+        for (int block = 0; block < 1024; ++block) change_vram(block);
+        for (int index = 0; index < 256; ++index) change_colour(index);
+        for (int word = 0; word < 272; ++word) change_oam(word);
+        for (int component = 0; component < 3; ++component) change_fixed_colour(component);
+        for (int address = INIDISP; address <= CGADSUB; ++address) change_register(address);
+        set(SETINI, below(256));
+        ppu.first_sprite = scene.first_sprite = below(256);
+    }
+
+    // What HDMA or an interrupt might do between two lines.
+    void change_something() {
+        const int scroll = BG1HOFS + below(8);
+        switch (below(10)) {
+        case 0: return change_colour(one_in(2) ? 0 : below(256));
+        case 1: return change_oam(below(272));
+        case 2: return change_fixed_colour(below(3));
+        case 3: return set(scroll, scene[scroll] + below(41) - 20);
+        case 4: return change_register(WH0 + below(4));
+        case 5:
+            gfx_flush_lines();  // as a DMA to VRAM does
+            for (int i = 0; i < 32; ++i) change_vram(below(1024));
+            return;
+        default: return change_register(INIDISP + below(CGADSUB + 1 - INIDISP));
+        }
+    }
+
+    // Draws a frame, and paints each of its lines as things stand when the beam passes.
+    testing::AssertionResult frame_is_as_painted(auto before_line) {
+        std::vector<std::array<uint16_t, 256>> painted;
+        draw_frame([&](int line) {
+            before_line();
+            painted.push_back(paint_line(scene, line));
+        });
+        for (int y = 0; y < scene.height(); ++y) {
+            for (int x = 0; x < SCREEN_WIDTH; ++x) {
+                if (pixel(x, y) == painted[y][x]) continue;
+                return testing::AssertionFailure() << "pixel " << x << " of line " << y << " is "
+                                                   << pixel(x, y) << ", not " << painted[y][x];
+            }
+        }
+        return testing::AssertionSuccess();
+    }
+
+    std::mt19937 random;
+    Scene scene;
+    bool gentle_matrix = false;
+};
+
+TEST_P(RandomScenes, AreAsPaintedInOneBatchAndCutAtAnyLines) {
+    for (int seed = 0; seed < SCENES_PER_MODE; ++seed) {
+        make_scene(seed);
+        ASSERT_TRUE(frame_is_as_painted([] {})) << "seed " << seed;
+
+        const std::vector whole(gfx_screen.begin(), gfx_screen.end());
+        for (const int odds : {1, 3, 20}) {
+            std::fill_n(gfx_screen.begin(), SCREEN_WIDTH * scene.height(), 0x1234);
+            draw_frame([&](int) {
+                if (one_in(odds)) gfx_flush_lines();
+            });
+            ASSERT_TRUE(std::ranges::equal(gfx_screen, whole)) << "seed " << seed;
+        }
+    }
+}
+
+TEST_P(RandomScenes, AreAsPaintedWhenAnythingChangesBetweenLines) {
+    for (int seed = 0; seed < SCENES_PER_MODE; ++seed) {
+        make_scene(SCENES_PER_MODE + seed);
+        ASSERT_TRUE(frame_is_as_painted([&] {
+            while (one_in(2)) change_something();
+        })) << "seed "
+            << seed;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Mode, RandomScenes, testing::Range(0, 8));
+
+}  // namespace
