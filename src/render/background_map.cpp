@@ -1,6 +1,7 @@
 #include "render/background_map.h"
 
 #include <algorithm>
+#include <utility>
 
 void BackgroundMap::change_source(const TileSource& source) {
     constexpr unsigned PALETTE_COUNT = 8;
@@ -14,30 +15,34 @@ void BackgroundMap::change_source(const TileSource& source) {
     forget_row();
 }
 
+// Goes along the words of one screen at a time.
+template <bool big_tiles>
+void BackgroundMap::look_up_cells(unsigned first, unsigned end) {
+    constexpr unsigned CELLS_PER_WORD = big_tiles ? 2 : 1;
+    constexpr unsigned CELLS_PER_SCREEN = CELLS_PER_WORD * MAP_SCREEN_SIZE;
+    const TileCache cache = *source_.cache;
+    const MapRow words = map_row(row_ / CELLS_PER_WORD);
+    while (first < end) {
+        const uint8_t* const screen = words.screen_row(first / CELLS_PER_WORD);
+        const size_t left = first - first % CELLS_PER_SCREEN;
+        const size_t count = std::min<size_t>(end - left, CELLS_PER_SCREEN);
+        for (size_t column = first - left; column < count; ++column) {
+            const unsigned word = load_le<uint16_t>(screen + column / CELLS_PER_WORD * 2);
+            cells_[left + column] =
+                place(cache, word, big_tiles ? quarter_of(word, row_, column) : 0);
+        }
+        first = left + count;
+    }
+}
+
 void BackgroundMap::extend_row(unsigned row, int first, int end) {
     if (row != row_ || end < first_ || first > end_) {
         row_ = row;
         first_ = end_ = first;
     }
-    if (first < first_) look_up_cells(first, first_);
-    if (end > end_) look_up_cells(end_, end);
-    first_ = std::min(first_, first);
-    end_ = std::max(end_, end);
-}
-
-void BackgroundMap::look_up_cells(int first, int end) {
-    if (source_.big_tiles) {
-        for (int column = first; column < end; ++column) cells_[column] = cell(row_, column);
-        return;
-    }
-    // The common case goes along the words of one screen at a time.
-    const TileCache cache = *source_.cache;
-    const MapRow words = map_row(row_);
-    for (unsigned column = first; column < static_cast<unsigned>(end);) {
-        const uint8_t* word = words.screen_row(column) + column % MAP_SCREEN_SIZE * 2;
-        const unsigned stop = std::min<unsigned>(end, (column | (MAP_SCREEN_SIZE - 1)) + 1);
-        for (; column < stop; ++column, word += 2) {
-            cells_[column] = place(cache, load_le<uint16_t>(word), 0);
-        }
-    }
+    const auto look_up = [&](int from, int to) {
+        source_.big_tiles ? look_up_cells<true>(from, to) : look_up_cells<false>(from, to);
+    };
+    if (first < first_) look_up(first, std::exchange(first_, first));
+    if (end > end_) look_up(std::exchange(end_, end), end);
 }

@@ -101,7 +101,8 @@ private:
 
     void change_source(const TileSource& source);
     void extend_row(unsigned row, int first, int end);
-    void look_up_cells(int first, int end);
+    template <bool big_tiles>
+    void look_up_cells(unsigned first, unsigned end);
 
     TileSource source_{};
     unsigned first_tile_ = 0;

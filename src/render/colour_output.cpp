@@ -17,11 +17,16 @@ PixelGroup flagged(PixelGroup pixels, LayerPixel flag) {
     return (pixels & flag) == flag;
 }
 
+uint16_t fixed_colour() {
+    const BrightnessRow& dimmed = *ppu_runtime.brightness_row;
+    return rgb565(dimmed[ppu.fixed_red], dimmed[ppu.fixed_green], dimmed[ppu.fixed_blue]);
+}
+
 bool direct_colour_in_use() {
     return render_state.cgwsel & CGWSEL_DIRECT_COLOUR && ppu.bg_mode >= 3;
 }
 
-WordGroup colours_of(const LayerPixel* pixels, bool direct_colour) {
+[[gnu::always_inline]] inline WordGroup colours_of(const LayerPixel* pixels, bool direct_colour) {
     const WordGroup colours =
         gather([&](int i) { return ppu_runtime.colour_table[pixels[i] & PIXEL_COLOUR]; });
     if (!direct_colour) return colours;
@@ -90,9 +95,7 @@ public:
     }
 
 private:
-    const BrightnessRow& dimmed_ = *ppu_runtime.brightness_row;
-    const WordGroup fixed_colour_ = repeat_word(
-        rgb565(dimmed_[ppu.fixed_red], dimmed_[ppu.fixed_green], dimmed_[ppu.fixed_blue]));
+    const WordGroup fixed_colour_ = repeat_word(fixed_colour());
     const bool direct_colour_ = direct_colour_in_use();
 };
 
@@ -145,6 +148,9 @@ void output_main_screen() {
 
 void output_colour_maths(ClipRegion region, MathsOperand operand) {
     using enum MathsOperand;
+    // Games often leave maths on with nothing to add or take away.
+    const bool halves = operand == FIXED_COLOUR && (render_state.cgadsub & CGADSUB_HALF);
+    if (operand != SUB_SCREEN && !halves && fixed_colour() == 0) return;
     switch (operand) {
     case FIXED_COLOUR: return combine_as_chosen<FIXED_COLOUR>(region);
     case EMPTY_SUB_SCREEN: return combine_as_chosen<EMPTY_SUB_SCREEN>(region);

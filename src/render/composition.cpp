@@ -29,21 +29,12 @@ constexpr LayerDepths MODE_7_DEPTHS = {4, 7};
 
 constexpr uint8_t CGADSUB_SOURCES = ALL_LAYERS | CGADSUB_BACKDROP;
 
-void clear_lines(LayerPlane& plane, LayerPixel backdrop) {
-    const PixelGroup group = repeat_pixel(backdrop);
-    for (int line = render_state.first_line; line < render_state.end_line; ++line) {
-        LayerPixel* const pixels = plane.line(line);
-#pragma GCC unroll 32
-        for (int x = 0; x < SCREEN_WIDTH; x += GROUP_WIDTH) store_group(pixels + x, group);
-    }
-}
-
 void gfx_draw_screen(LayerPlane& plane, uint8_t layers, const ClipSet& clip, LayerPixel backdrop) {
     const IoRegisterImage io = memory_map.io_image;
     const auto target = [&](int layer) {
         return LayerTarget{plane, clip_spans(clip.visible[layer])};
     };
-    clear_lines(plane, backdrop);
+    plane.fill_lines(render_state.first_line, render_state.end_line, backdrop);
     if (has_layer(layers, LAYER_SPRITES)) gfx_draw_sprites(target(LAYER_SPRITES));
 
     const int mode = ppu.bg_mode;
@@ -145,7 +136,10 @@ void catch_up_with_registers() {
     render_state.cgadsub = io[CGADSUB];
     if (ppu_runtime.obj_changed) gfx_build_sprite_list();
     if (std::exchange(ppu.windows_changed, false)) clip_compute_windows();
-    if (std::exchange(ppu_runtime.vram_changed, false)) gfx_forget_bg_rows();
+    if (std::exchange(ppu_runtime.vram_changed, false)) {
+        gfx_forget_bg_rows();
+        gfx_forget_sprite_lines();
+    }
 }
 
 }  // namespace

@@ -47,10 +47,17 @@ constexpr int PLANE_MARGIN = GROUP_WIDTH;
 constexpr int PLANE_PITCH = SCREEN_WIDTH + 2 * PLANE_MARGIN;
 
 struct LayerPlane {
-    // One line more than the screen has, for loops that step past their last line.
-    alignas(PixelGroup) std::array<LayerPixel, PLANE_PITCH*(SCREEN_HEIGHT_OVERSCAN + 1)> pixels;
+    alignas(PixelGroup) std::array<LayerPixel, PLANE_PITCH * SCREEN_HEIGHT_OVERSCAN> pixels;
 
     LayerPixel* line(int y) { return pixels.data() + y * PLANE_PITCH + PLANE_MARGIN; }
+
+    void fill_lines(int first, int end, LayerPixel pixel) {
+        const PixelGroup group = repeat_pixel(pixel);
+        for (int y = first; y < end; ++y) {
+#pragma GCC unroll 32
+            for (int x = 0; x < SCREEN_WIDTH; x += GROUP_WIDTH) store_group(line(y) + x, group);
+        }
+    }
 };
 
 // Draws the pixels that are in front of what is there.

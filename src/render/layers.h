@@ -6,14 +6,14 @@
 // A tile background of modes 0 to 6, which the mode must have.
 void gfx_draw_bg(int mode, int bg, LayerDepths depths, const LayerTarget& target);
 
-// To be called when VRAM has changed.
-void gfx_forget_bg_rows();
-
 // With EXTBG, the top bit of a pixel is its priority.
 void mode7_draw(bool extbg, LayerDepths depths, const LayerTarget& target);
+
+void gfx_draw_sprites(const LayerTarget& target);
 
 // To be called when OAM or OBSEL has changed.
 void gfx_build_sprite_list();
 
-// Sprites must be the first layer in a plane.
-void gfx_draw_sprites(const LayerTarget& target);
+// To be called when VRAM has changed.
+void gfx_forget_bg_rows();
+void gfx_forget_sprite_lines();

@@ -113,12 +113,13 @@ private:
     WordGroup inside_value_{};
 };
 
-WordGroup read_words(const uint8_t* vram, WordGroup addresses) {
+[[gnu::always_inline]] inline WordGroup read_words(const uint8_t* vram, WordGroup addresses) {
     return gather([&](int i) { return load_le<uint16_t>(vram + 2 * size_t{addresses[i]}); });
 }
 
 // The word address of the pixel at (x, y), both taken modulo the field's size.
-WordGroup pixel_addresses(const uint8_t* vram, WordGroup x, WordGroup y) {
+[[gnu::always_inline]] inline WordGroup pixel_addresses(const uint8_t* vram, WordGroup x,
+                                                        WordGroup y) {
     constexpr uint16_t TILE_BITS = (FIELD_SIZE - 1) & ~7;
     const WordGroup tiles = read_words(vram, (y & TILE_BITS) << 4 | (x & TILE_BITS) >> 3) & 0xFF;
     return tiles << 6 | (y & 7) << 3 | (x & 7);

@@ -41,9 +41,11 @@ void store_group(Element* first, Group group) {
 
 // The group of `element(0)` to `element(7)`.
 template <typename Function>
-WordGroup gather(Function element) {
-    return WordGroup{element(0), element(1), element(2), element(3),
-                     element(4), element(5), element(6), element(7)};
+[[gnu::always_inline]] inline WordGroup gather(Function element) {
+    WordGroup group{};
+#pragma GCC unroll 8
+    for (int i = 0; i < GROUP_WIDTH; ++i) group[i] = element(i);
+    return group;
 }
 
 template <typename Group>

@@ -1,5 +1,11 @@
 // Sprites. There is no limit to how many one line can show.
+//
+// The sprites settle among themselves which of them shows at a pixel, and only that one's priority
+// counts against the backgrounds. So they are first drawn into a plane of their own. Nothing that
+// HDMA commonly changes affects that plane, so short batches draw it some lines ahead.
 #include <algorithm>
+#include <span>
+#include <utility>
 
 #include "render/layers.h"
 #include "render/tile_drawers.h"
@@ -26,21 +32,17 @@ struct VisibleSprite {
     bool takes_maths;
 };
 
-// From the hindmost sprite to the foremost.
-struct SpriteList {
-    int count;
-    std::array<uint8_t, SPRITE_COUNT> indices;
+// From the hindmost to the foremost.
+std::array<VisibleSprite, SPRITE_COUNT> visible_sprites;
+int visible_count;
 
-    void add(int index) { indices[count++] = index; }
-};
+// What the sprites of palettes 0-3 and of palettes 4-7 get of PIXEL_MATHS.
+using MathsFlags = std::array<LayerPixel, 2>;
 
-// Short batches need only look at the sprites that touch their band of lines.
-constexpr int BAND_HEIGHT = 8;
-constexpr int BAND_COUNT = SCREEN_HEIGHT_OVERSCAN / BAND_HEIGHT + 1;
-
-std::array<VisibleSprite, SPRITE_COUNT> sprites;
-SpriteList visible_sprites;
-std::array<SpriteList, BAND_COUNT> sprites_in_band;
+constexpr int LINES_AHEAD = 32;
+LayerPlane sprite_plane;
+int plane_end_line;  // the plane is good from the present batch up to here
+MathsFlags plane_maths;
 
 VisibleSprite describe(const SpriteRegisters& obj, int top, int size) {
     const unsigned last_tile = size / TILE_SIZE - 1;
@@ -67,48 +69,46 @@ VisibleSprite describe(const SpriteRegisters& obj, int top, int size) {
     return sprite;
 }
 
-const SpriteList& sprites_near_batch() {
-    const int band = render_state.first_line / BAND_HEIGHT;
-    const bool within_band = render_state.end_line <= (band + 1) * BAND_HEIGHT;
-    return within_band ? sprites_in_band[band] : visible_sprites;
-}
-
-// What is the same for all the sprites of one span.
-struct SpritePass {
-    LayerPlane& plane;
-    Span span;
-    int first_line, end_line;
-    TileCache cache;
-    unsigned first_tile, second_table_gap;
-    std::array<LayerPixel, 2> maths;  // by `takes_maths`
-
-    const PixelGroup* tile_rows(unsigned word) const {
-        const unsigned gap = word & SECOND_NAME_TABLE ? second_table_gap : 0;
-        return tile_lookup(cache, first_tile + gap + (word & TILE_NUMBER), word);
+class SpriteTiles {
+public:
+    const PixelGroup* rows(unsigned word) const {
+        const unsigned gap = word & SECOND_NAME_TABLE ? second_table_gap_ : 0;
+        return tile_lookup(tile_cache_4bpp, first_tile_ + gap + (word & TILE_NUMBER), word);
     }
+
+private:
+    const unsigned first_tile_ = tile_cache_4bpp.index_of(ppu.obj_name_base);
+    const unsigned second_table_gap_ = tile_cache_4bpp.index_of(ppu.obj_name_select);
 };
 
-// A sprite hides those behind it even where its own priority then lets a background through.
-void draw_sprite(const SpritePass& pass, const VisibleSprite& sprite) {
-    const int end_line = std::min(pass.end_line, sprite.top + sprite.size);
-    const int right = std::min(pass.span.right, sprite.x + sprite.size);
-    const int first_column = std::max(pass.span.left - sprite.x, 0) / TILE_SIZE;
-    const PixelGroup attributes = repeat_pixel(sprite.attributes | pass.maths[sprite.takes_maths]);
-
-    for (int line = std::max(pass.first_line, sprite.top); line < end_line;) {
+void draw_sprite(const VisibleSprite& sprite, const SpriteTiles& tiles, int line, int end_line) {
+    const int first_column = std::max(-sprite.x, 0) / TILE_SIZE;
+    const int right = std::min(sprite.x + sprite.size, SCREEN_WIDTH);
+    const PixelGroup attributes = repeat_pixel(sprite.attributes | plane_maths[sprite.takes_maths]);
+    while (line < end_line) {
         const unsigned y = line - sprite.top;
         const int first_row = y % TILE_SIZE;
         const RowRange rows = {first_row, std::min(TILE_SIZE - first_row, end_line - line)};
         unsigned word = sprite.corner_word + y / TILE_SIZE * sprite.row_step +
                         first_column * sprite.column_step;
         for (int x = sprite.x + first_column * TILE_SIZE; x < right; x += TILE_SIZE) {
-            tile_draw_clipped<overwrite_group>(pass.plane.line(line) + x,
-                                               {attributes, pass.tile_rows(word)}, rows,
-                                               outside_span(pass.span, x));
+            tile_draw_clipped<overwrite_group>(sprite_plane.line(line) + x,
+                                               {attributes, tiles.rows(word)}, rows, PixelGroup{});
             word += sprite.column_step;
         }
         line += rows.count;
     }
+}
+
+void draw_plane(int first_line, int end_line) {
+    const SpriteTiles tiles;
+    sprite_plane.fill_lines(first_line, end_line, 0);
+    for (const VisibleSprite& sprite : std::span(visible_sprites).first(visible_count)) {
+        const int bottom = sprite.top + sprite.size;
+        if (sprite.top >= end_line || bottom <= first_line) continue;
+        draw_sprite(sprite, tiles, std::max(first_line, sprite.top), std::min(end_line, bottom));
+    }
+    plane_end_line = end_line;
 }
 
 }  // namespace
@@ -116,46 +116,38 @@ void draw_sprite(const SpritePass& pass, const VisibleSprite& sprite) {
 void gfx_build_sprite_list() {
     const SpriteSizes sizes = sprite_sizes[ppu.obj_size_select];
     const int height = ppu.screen_height;
-    visible_sprites.count = 0;
-    for (SpriteList& band : sprites_in_band) band.count = 0;
-
+    visible_count = 0;
     for (int rank = SPRITE_COUNT - 1; rank >= 0; --rank) {
-        const int index = (ppu.first_sprite + rank) % SPRITE_COUNT;
-        const SpriteRegisters& obj = ppu.obj[index];
+        const SpriteRegisters& obj = ppu.obj[(ppu.first_sprite + rank) % SPRITE_COUNT];
         const int size = obj.big ? sizes.large : sizes.small;
         const int top = obj.y < height ? obj.y : obj.y - Y_RANGE;
         if (obj.x >= SCREEN_WIDTH || obj.x <= -size || top >= height || top <= -size) continue;
-
-        sprites[index] = describe(obj, top, size);
-        visible_sprites.add(index);
-        const int last_band = std::min((top + size - 1) / BAND_HEIGHT, BAND_COUNT - 1);
-        for (int band = std::max(top, 0) / BAND_HEIGHT; band <= last_band; ++band) {
-            sprites_in_band[band].add(index);
-        }
+        visible_sprites[visible_count++] = describe(obj, top, size);
     }
+    gfx_forget_sprite_lines();
     ppu_runtime.obj_changed = false;
 }
 
+void gfx_forget_sprite_lines() {
+    plane_end_line = 0;
+}
+
 void gfx_draw_sprites(const LayerTarget& target) {
-    const SpriteList& list = sprites_near_batch();
-    if (list.count == 0) return;
-    const LayerPixel maths = maths_flag(LAYER_SPRITES);
+    if (visible_count == 0) return;
+    const int first_line = render_state.first_line;
+    const int end_line = render_state.end_line;
+
+    const LayerPixel flag = maths_flag(LAYER_SPRITES);
+    const MathsFlags maths = {render_state.pseudo_hires ? flag : LayerPixel{0}, flag};
+    if (std::exchange(plane_maths, maths) != maths) gfx_forget_sprite_lines();
+    if (plane_end_line < end_line) {
+        const int from = std::max(first_line, plane_end_line);
+        draw_plane(from, std::min(std::max(end_line, from + LINES_AHEAD), SCREEN_HEIGHT_OVERSCAN));
+    }
+
     for (const Span span : target.spans) {
-        const SpritePass pass = {
-            .plane = target.plane,
-            .span = span,
-            .first_line = render_state.first_line,
-            .end_line = render_state.end_line,
-            .cache = tile_cache_4bpp,
-            .first_tile = tile_cache_4bpp.index_of(ppu.obj_name_base),
-            .second_table_gap = tile_cache_4bpp.index_of(ppu.obj_name_select),
-            .maths = {render_state.pseudo_hires ? maths : LayerPixel{0}, maths},
-        };
-        for (int i = 0; i < list.count; ++i) {
-            const VisibleSprite& sprite = sprites[list.indices[i]];
-            if (sprite.top < pass.end_line && sprite.top + sprite.size > pass.first_line) {
-                draw_sprite(pass, sprite);
-            }
+        for (int line = first_line; line < end_line; ++line) {
+            plot_span(target.plane.line(line), sprite_plane.line(line), span);
         }
     }
 }

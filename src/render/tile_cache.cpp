@@ -2,21 +2,12 @@
 
 #include "render/layer_plane.h"
 
-namespace {
+std::array<TileRows, TILE_ORIENTATIONS * TILES_PER_ORIENTATION> converted_tiles;
 
-constexpr int ORIENTATIONS = 4;
+namespace {
 
 // Planes come in pairs, their rows interleaved.
 constexpr int PLANE_PAIR_BYTES = 2 * TILE_SIZE;
-
-template <int bits_per_pixel>
-std::array<TileRows, ORIENTATIONS * VRAM_SIZE / (TILE_SIZE * bits_per_pixel)> converted_tiles;
-
-template <int bits_per_pixel, size_t tile_count>
-constexpr TileCache cache_for(std::array<TileState, tile_count>& states) {
-    static_assert(converted_tiles<bits_per_pixel>.size() == ORIENTATIONS * tile_count);
-    return {bits_per_pixel, tile_count, states.data(), converted_tiles<bits_per_pixel>.data()};
-}
 
 // One byte of a bit plane as eight pixels of 0 or 1, as it stands and mirrored.
 struct PlaneRow {
@@ -37,11 +28,12 @@ PixelGroup mark_transparent(PixelGroup values) {
     return values | ((values == 0) & PIXEL_TRANSPARENT);
 }
 
-template <int bits_per_pixel>
-TileState convert(const TileCache& cache, unsigned index) {
+template <const TileCache& cache>
+TileState convert(unsigned index) {
+    constexpr int bits_per_pixel = cache.bits_per_pixel;
     const uint8_t* const planes = memory_map.vram + index * TILE_SIZE * bits_per_pixel;
     const auto oriented = [&](unsigned flips) -> TileRows& {
-        return cache.tiles[(flips >> TILE_FLIP_SHIFT) * cache.tile_count + index];
+        return cache.flipped_as(flips, index);
     };
     PixelGroup seen{};
     for (int y = 0; y < TILE_SIZE; ++y) {
@@ -58,19 +50,15 @@ TileState convert(const TileCache& cache, unsigned index) {
         oriented(TILE_HFLIP)[y] = oriented(TILE_HFLIP | TILE_VFLIP)[flipped_y] =
             mark_transparent(mirrored);
     }
-    return any_set(seen) ? TILE_HAS_PIXELS : TILE_BLANK;
+    return cache.states[index] = any_set(seen) ? TILE_HAS_PIXELS : TILE_BLANK;
 }
 
 }  // namespace
 
-constexpr TileCache tile_cache_2bpp = cache_for<2>(ppu_runtime.tile_state_2bpp);
-constexpr TileCache tile_cache_4bpp = cache_for<4>(ppu_runtime.tile_state_4bpp);
-constexpr TileCache tile_cache_8bpp = cache_for<8>(ppu_runtime.tile_state_8bpp);
-
-TileState tile_convert(const TileCache& cache, unsigned index) {
-    switch (cache.bits_per_pixel) {
-    case 2: return convert<2>(cache, index);
-    case 4: return convert<4>(cache, index);
-    default: return convert<8>(cache, index);
+TileState tile_convert(int bits_per_pixel, unsigned index) {
+    switch (bits_per_pixel) {
+    case 2: return convert<tile_cache_2bpp>(index);
+    case 4: return convert<tile_cache_4bpp>(index);
+    default: return convert<tile_cache_8bpp>(index);
     }
 }

@@ -25,27 +25,53 @@ constexpr unsigned SHEET_WIDTH = 16;
 // Each pixel is its value, or PIXEL_TRANSPARENT for 0.
 using TileRows = std::array<PixelGroup, TILE_SIZE>;
 
-// All of VRAM, read as tiles of one depth.
+constexpr int TILE_ORIENTATIONS = 4;
+
+constexpr unsigned tiles_in_vram(int bits_per_pixel) {
+    return VRAM_SIZE / (TILE_SIZE * bits_per_pixel);
+}
+
+// For each orientation in turn: all of VRAM as tiles of 2, of 4 and of 8 bits a pixel.
+constexpr unsigned TILES_PER_ORIENTATION = tiles_in_vram(2) + tiles_in_vram(4) + tiles_in_vram(8);
+extern std::array<TileRows, TILE_ORIENTATIONS * TILES_PER_ORIENTATION> converted_tiles;
+
+// The tiles of one depth.
 struct TileCache {
     int bits_per_pixel;
-    unsigned tile_count;
+    unsigned index_mask;
     TileState* states;
-    TileRows* tiles;  // `tile_count` for each orientation in turn
+    TileRows* tiles;
 
     // The tile that holds a byte of VRAM.
     unsigned index_of(unsigned address) const { return address / (TILE_SIZE * bits_per_pixel); }
-};
-extern const TileCache tile_cache_2bpp, tile_cache_4bpp, tile_cache_8bpp;
 
-TileState tile_convert(const TileCache& cache, unsigned index);
+    TileRows& flipped_as(unsigned word, unsigned index) const {
+        return tiles[(word >> TILE_FLIP_SHIFT) * TILES_PER_ORIENTATION + index];
+    }
+};
+
+inline constexpr TileCache tile_cache_2bpp = {
+    2, tiles_in_vram(2) - 1, ppu_runtime.tile_state_2bpp.data(), converted_tiles.data()};
+inline constexpr TileCache tile_cache_4bpp = {4, tiles_in_vram(4) - 1,
+                                              ppu_runtime.tile_state_4bpp.data(),
+                                              tile_cache_2bpp.tiles + tiles_in_vram(2)};
+inline constexpr TileCache tile_cache_8bpp = {8, tiles_in_vram(8) - 1,
+                                              ppu_runtime.tile_state_8bpp.data(),
+                                              tile_cache_4bpp.tiles + tiles_in_vram(4)};
+
+// Brings a tile up to date, and returns its new state.
+TileState tile_convert(int bits_per_pixel, unsigned index);
 
 // The rows of a tile, flipped as `word` says, or null if the tile is blank. The index wraps at the
 // end of VRAM.
 inline const PixelGroup* tile_lookup(const TileCache& cache, unsigned index, unsigned word) {
-    index &= cache.tile_count - 1;
-    if (cache.states[index] != TILE_HAS_PIXELS) {
-        if (cache.states[index] == TILE_STALE) cache.states[index] = tile_convert(cache, index);
-        if (cache.states[index] == TILE_BLANK) return nullptr;
+    index &= cache.index_mask;
+    TileState state = cache.states[index];
+    if (state != TILE_HAS_PIXELS) {
+        if (state == TILE_STALE) [[unlikely]] {
+            state = tile_convert(cache.bits_per_pixel, index);
+        }
+        if (state == TILE_BLANK) return nullptr;
     }
-    return cache.tiles[(word >> TILE_FLIP_SHIFT) * cache.tile_count + index].data();
+    return cache.flipped_as(word, index).data();
 }

@@ -1,8 +1,23 @@
 // Putting tiles into a layer plane.
 #pragma once
 
+#include "render/clip_windows.h"
 #include "render/layer_plane.h"
 #include "render/tile_cache.h"
+
+// Draws a span of one line of pixels into another.
+inline void plot_span(LayerPixel* line, const LayerPixel* pixels, Span span) {
+    if (span.is_whole_line()) {
+#pragma GCC unroll 32
+        for (int x = 0; x < SCREEN_WIDTH; x += GROUP_WIDTH) {
+            plot_group(line + x, load_group<PixelGroup>(pixels + x));
+        }
+        return;
+    }
+    for (int x = span.left; x < span.right; x += GROUP_WIDTH) {
+        plot_group(line + x, load_group<PixelGroup>(pixels + x) | outside_span(span, x));
+    }
+}
 
 // A tile word, looked up.
 struct PlacedTile {

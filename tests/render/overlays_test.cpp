@@ -58,11 +58,11 @@ TEST_F(Overlays, NoTextReachesOutsideTheFontOrTheScreen) {
     EXPECT_EQ(text_at(0, 186, 23), "               .#####. ");
 
     // Control characters in mid-row push the later rows past the right edge, and then the bottom.
-    gfx_screen.fill(BLUE);
     for (const int height : {SCREEN_HEIGHT, SCREEN_HEIGHT_OVERSCAN}) {
+        gfx_screen.fill(BLUE);
         ppu_runtime.screen_height = height;
         osd_draw_message(std::string(5, '\n').append(400, 'W'));
-        EXPECT_NE(text_at(0, height - 1, 256).find('#'), std::string::npos);
+        EXPECT_NE(text_at(0, height - 1, 256), std::string(256, ' '));
         EXPECT_TRUE(std::all_of(gfx_screen.begin() + height * SCREEN_WIDTH, gfx_screen.end(),
                                 [](uint16_t colour) { return colour == BLUE; }));
     }
