@@ -5,9 +5,10 @@
 #include <cstdint>
 
 #include "core/cpu_arithmetic.h"
+#include "sa1/sa1_core.h"
 
 template <typename Word>
-Sum<Word> sa1_decimal_sum(Word a, Word b, bool carry, bool subtract) {
+[[gnu::noinline]] Sum<Word> sa1_decimal_sum(Word a, Word b, bool carry, bool subtract) {
     constexpr unsigned BITS = 8 * sizeof(Word);
     const int sign = subtract ? -1 : 1;
     bool out_of_range = carry != subtract;  // a carry or a borrow, from the digit below
@@ -23,10 +24,18 @@ Sum<Word> sa1_decimal_sum(Word a, Word b, bool carry, bool subtract) {
             (sign_lost >> (BITS - 1) & 1) != 0};
 }
 
-// ADC or SBC, at either width.
 template <typename Word>
-Sum<Word> sa1_adc_sbc(Word a, Word b, bool carry, bool decimal, bool subtract) {
-    if (decimal) [[unlikely]]
-        return sa1_decimal_sum(a, b, carry, subtract);
-    return cpu_adc_sbc(a, b, carry ? FLAG_CARRY : 0, subtract);
+Word sa1_take_flags(Sum<Word> sum) {
+    sa1_flags.carry = sum.carry;
+    sa1_flags.overflow = sum.overflow;
+    return sum.value;
+}
+
+// ADC or SBC, at either width. Sets the carry and overflow flags.
+template <typename Word>
+Word sa1_adc_sbc(Word a, Word b, bool subtract) {
+    if (sa1_registers.p & FLAG_DECIMAL) [[unlikely]] {
+        return sa1_take_flags(sa1_decimal_sum(a, b, sa1_flags.carry, subtract));
+    }
+    return sa1_take_flags(cpu_adc_sbc(a, b, sa1_flags.carry * FLAG_CARRY, subtract));
 }

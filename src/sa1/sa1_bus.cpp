@@ -10,6 +10,12 @@ uint8_t& window_byte(uint32_t address) {
     return memory_map.arena[sa1_state.bwram_window + window_offset(address)];
 }
 
+// Games keep their variables there, so such a word is not split into bytes.
+bool word_in_window(uint32_t address) {
+    return sa1_state.read_map[block_of(address)] == BLOCK_BWRAM_WINDOW &&
+           !crosses_block<uint16_t>(address);
+}
+
 // The pixel views give an address to each 2 or 4 bits of BW-RAM, the lowest bits first.
 struct Pixel {
     uint8_t& byte;
@@ -46,6 +52,7 @@ uint8_t sa1_read_byte(uint32_t address) {
 }
 
 uint16_t sa1_read_word(uint32_t address) {
+    if (word_in_window(address)) return load_le<uint16_t>(&window_byte(address));
     const uint8_t low = sa1_read_byte(address);
     return low | sa1_read_byte(address + 1) << 8;
 }
@@ -61,6 +68,7 @@ void sa1_write_byte(uint8_t value, uint32_t address) {
 }
 
 void sa1_write_word(uint16_t value, uint32_t address) {
+    if (word_in_window(address)) return store_le(&window_byte(address), value);
     sa1_write_byte(low_byte(value), address);
     sa1_write_byte(high_byte(value), address + 1);
 }

@@ -108,10 +108,7 @@ struct Sa1Cpu {
 
     template <typename Word>
     static Word add(Word a, Word addend, bool subtract) {
-        const Sum<Word> sum = sa1_adc_sbc(a, addend, carry(), r.p & FLAG_DECIMAL, subtract);
-        set_carry(sum.carry);
-        set_overflow(sum.overflow);
-        return sum.value;
+        return sa1_adc_sbc(a, addend, subtract);
     }
 
     // Jumps.
