@@ -1,0 +1,103 @@
+#include "sa1/sa1_test.h"
+
+namespace {
+
+class Sa1Registers : public Sa1Test {
+protected:
+    static constexpr uint16_t HANDLER = 0xA000;
+
+    static void prepare_handler() {
+        put(HANDLER, Bytes(8, NOP));
+        write(SA1_CIV, {low_byte(HANDLER), high_byte(HANDLER)});
+        write(SA1_CIE, {REQUEST_IRQ});
+    }
+};
+
+TEST_F(Sa1Registers, OnlyTheEndOfResetStartsTheSa1) {
+    EXPECT_FALSE(sa1_state.executing);
+    sa1_registers = {.pb = 1, .db = 2, .a = 0x1234, .d = 3, .x = 0x5678, .y = 0x9ABC};
+    start(Bytes(8, NOP));
+    EXPECT_EQ(fields(sa1_registers),
+              fields({.pc = START, .p = 0x134, .a = 0x1234, .s = 0x1FF, .x = 0x78, .y = 0xBC}));
+
+    run_slices(1);
+    write(SA1_CCNT, {0});
+    write(SA1_CCNT, {CCNT_RESET});
+    run_slices(1);
+    EXPECT_EQ(sa1_registers.pc, START + 6) << "neither write resets or stops it";
+
+    prepare_handler();
+    write(SA1_CCNT, {CCNT_RESET | REQUEST_IRQ});
+    EXPECT_FALSE(sa1_state.executing);
+    EXPECT_EQ(sa1_state.irq_sources, REQUEST_IRQ);
+}
+
+TEST_F(Sa1Registers, AnInterruptIsEnteredUntilItsSourceIsCleared) {
+    prepare_handler();
+    const struct {
+        uint16_t p;
+        Bytes frame;
+    } modes[] = {{0x139, {0x39, 0x00, 0x90}}, {0x0C8, {0xC8, 0x00, 0x90, 0x80}}};
+    start(Bytes(8, NOP));
+    write(SA1_CCNT, {REQUEST_IRQ | REQUEST_NMI | 0x0C});
+    for (const auto& mode : modes) {
+        set_registers({.pc = START, .pb = 0x80, .p = mode.p, .s = 0x1FF});
+        run_slices(1);
+        EXPECT_EQ(read(sa1_registers.s + 1, 0x1FF - sa1_registers.s), mode.frame);
+        EXPECT_EQ(long_address(sa1_registers.pb, sa1_registers.pc), HANDLER + 3U);
+        EXPECT_EQ(sa1_registers.p & (FLAG_DECIMAL | FLAG_IRQ_DISABLE), FLAG_IRQ_DISABLE);
+    }
+
+    EXPECT_EQ(sa1_read_byte(SA1_CFR), 0x9C);
+    write(SA1_CIC, {0xE0});
+    EXPECT_EQ(sa1_read_byte(SA1_CFR), 0x1C);
+    set_registers({.pc = START});
+    run_slices(1);
+    EXPECT_EQ(sa1_registers.pc, START + 3);
+}
+
+TEST_F(Sa1Registers, AMaskedInterruptEndsAWaitAndALateEnableCounts) {
+    settings.idle_loop_skip = false;
+    start({WAI, NOP, WAI, NOP});
+    write(SA1_CCNT, {REQUEST_IRQ});
+    run_slices(2);
+    EXPECT_EQ(sa1_registers.pc, START);
+    prepare_handler();
+    run_slices(1);
+    EXPECT_EQ(sa1_registers.pc, START + 4) << "with a request pending, WAI does not wait";
+    EXPECT_EQ(sa1_registers.s, 0x1FF);
+}
+
+TEST_F(Sa1Registers, ARequestReachesTheMainCpuOnceItIsEnabled) {
+    sa1_write_byte(REQUEST_IRQ | 0x5A, SA1_SCNT);
+    EXPECT_EQ(mem_read_byte(SA1_SFR), 0x5A);
+    write(SA1_SIE, {REQUEST_IRQ});
+    EXPECT_EQ(mem_read_byte(SA1_SFR), 0xDA);
+    EXPECT_TRUE(cpu_state.flags & EVENT_IRQ);
+
+    cpu_state.irq_delay = 0;
+    write(SA1_SIE, {REQUEST_IRQ});
+    EXPECT_EQ(cpu_state.irq_delay, 0U) << "raised a second time";
+
+    write(SA1_SIC, {REQUEST_IRQ});
+    write(SA1_SIE, {0});
+    write(SA1_SIE, {REQUEST_IRQ});
+    EXPECT_EQ(mem_read_byte(SA1_SFR), 0x5A);
+    EXPECT_FALSE(cpu_state.flags & EVENT_IRQ);
+}
+
+TEST_F(Sa1Registers, WhatIsNotEmulatedIsStoredAndReported) {
+    write(SA1_HCNT + 1, {0x12});
+    write(SA1_CTR, {0, 0x34});
+    write(SA1_VCNT, {0x78, 0x01});
+    write(0x230B, {0x11, 0x22});
+    sa1_write_byte(0x33, 0x2100);
+    EXPECT_EQ(read(0x230B, 2), (Bytes{0, 0}));
+    EXPECT_EQ(mem_read_byte(SA1_HCNT), 0x34);
+    EXPECT_NE(memory_map.io_image[0x2100], 0x33);
+    EXPECT_EQ(printed(),
+              "H-Timer 1200\nTimer reset\nH-Timer 1234\nV-Timer 0078\nV-Timer 0178\n"
+              "R: 230b\nR: 2212\n");
+}
+
+}  // namespace
