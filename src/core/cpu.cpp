@@ -83,7 +83,11 @@ void run_sa1(MainCpu& cpu) {
 
 }  // namespace
 
-[[gnu::flatten]] void cpu_run(int32_t target) {
+// With the sanitizers' checks in it, the flattened loop would take minutes to compile.
+#ifdef NDEBUG
+[[gnu::flatten]]
+#endif
+void cpu_run(int32_t target) {
     cpu_state.run_target = target;
     MainCpu cpu{{}, target};
     while (cpu.cycles < target) {
