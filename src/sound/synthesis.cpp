@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 #include "core/settings.h"
 #include "sound/brr.h"
@@ -153,37 +154,40 @@ uint32_t run_source(unsigned number, DspVoice& voice, uint32_t length, bool modu
     return length;
 }
 
-// The same for the usual voice, which has no noise, modulation or interpolation.
-uint32_t run_plain_source(unsigned number, DspVoice& voice, uint32_t length) {
+// The same for the usual voice, which has no noise, modulation or interpolation: all the blocks it
+// will reach are decoded in a row, and the samples picked from there. False, with the voice
+// unchanged, if the sound ends on the way or the row would be too long.
+bool run_plain_source(unsigned number, DspVoice& voice, uint32_t length) {
+    constexpr uint32_t MOST_BLOCKS = 192;  // a frame at the highest pitch takes 165
+    static std::array<int16_t, 1 + MOST_BLOCKS * BRR_BLOCK_SAMPLES> row;
+
+    if (length == 0 || voice.sample_index >= BRR_BLOCK_SAMPLES) return false;
     const uint32_t step = voice.step;
-    uint32_t phase = voice.phase;
-    uint32_t index = voice.sample_index;
-    int16_t sample = voice.sample;
-    int16_t next_sample = voice.next_sample;
-    uint32_t position = 0;
-    for (; position < length; ++position) {
-        phase += step;
-        if (phase >= FIXED_ONE) {
-            index += phase / FIXED_ONE;
-            phase %= FIXED_ONE;
-            sample = next_sample;
-            if (index < BRR_BLOCK_SAMPLES) [[likely]] {
-                next_sample = voice.decoded[index];
-            } else {
-                voice.sample = sample;
-                voice.sample_index = index;
-                if (!leave_block(number, voice)) break;
-                index = voice.sample_index;
-                next_sample = voice.next_sample;
-            }
-        }
-        source_samples[position] = sample;
+    const uint32_t start = voice.sample_index * FIXED_ONE + voice.phase;
+    const uint64_t end = start + uint64_t{step} * length;
+    const uint32_t last_block = end / FIXED_ONE / BRR_BLOCK_SAMPLES;
+    if (last_block >= MOST_BLOCKS) return false;
+
+    DspVoice ahead = voice;
+    for (uint32_t block = 0; block <= last_block; ++block) {
+        if (block != 0 && !decode_next_block(number, ahead)) return false;
+        std::memcpy(&row[1 + block * BRR_BLOCK_SAMPLES], &ahead.decoded, sizeof ahead.decoded);
     }
-    voice.phase = phase;
-    voice.sample_index = index;
-    voice.sample = sample;
-    voice.next_sample = next_sample;
-    return position;
+    row[voice.sample_index] = voice.sample;  // just before `next_sample`
+
+    // What is heard lags the position by one step, and by at least one sample.
+    uint32_t heard = start + std::min(step, FIXED_ONE);
+#pragma GCC unroll 8
+    for (size_t position = 0; position < length; ++position, heard += step) {
+        source_samples[position] = row[heard / FIXED_ONE];
+    }
+
+    voice = ahead;
+    voice.phase = end % FIXED_ONE;
+    voice.sample_index = end / FIXED_ONE % BRR_BLOCK_SAMPLES;
+    voice.sample = source_samples[length - 1];
+    voice.next_sample = voice.decoded[voice.sample_index];
+    return true;
 }
 
 // Calls `visit(run, start, end)` for the level runs of the first `length` positions.
@@ -225,8 +229,9 @@ uint32_t play_voice(unsigned number, uint32_t length, bool modulated) {
                        !(interpolated && voice.step < FIXED_ONE);
 
     const uint32_t audible = run_envelope(voice, length);
-    const uint32_t played = plain ? run_plain_source(number, voice, audible)
-                                  : run_source(number, voice, audible, modulated, interpolated);
+    const uint32_t played = plain && run_plain_source(number, voice, audible)
+                                ? audible
+                                : run_source(number, voice, audible, modulated, interpolated);
     if (played < audible) rewind_envelope(voice, played);
     if (played < length) dsp_stop_voice(number);
     return played;
