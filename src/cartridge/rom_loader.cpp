@@ -24,7 +24,7 @@ Outcome prepare_image(const std::string& path, RomImage& image) {
 
 void insert_image(const std::string& path, const RomImage& image) {
     uint8_t* end = std::ranges::copy(image.bytes, memory_map.rom).out;
-    std::fill(end, memory_map.rom + ROM_AREA_SIZE, 0);
+    std::fill(end, memory_map.rom + ROM_AREA_SIZE, uint8_t{0});
     memory_map.rom_size = image.rom_size;
     memory_map.header_count = image.header_count;
     memory_map.hirom = image.hirom;

@@ -18,8 +18,8 @@ void system_reset() {
     constexpr uint8_t POWER_ON_RAM = 0x55;
 
     if (settings.superfx) fx_init_default();
-    std::fill_n(memory_map.io_image, IO_IMAGE_SIZE, 0);
-    std::fill_n(memory_map.vram, VRAM_SIZE, 0);
+    std::fill_n(memory_map.io_image, IO_IMAGE_SIZE, uint8_t{0});
+    std::fill_n(memory_map.vram, VRAM_SIZE, uint8_t{0});
     std::fill_n(memory_map.ram, RAM_SIZE, POWER_ON_RAM);
     if (settings.sa1) sa1_reset_maps();
     cpu_reset();

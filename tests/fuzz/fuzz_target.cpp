@@ -4,14 +4,20 @@
 #include <cstdlib>
 #include <string>
 
+#include "core/settings.h"
 #include "headless_host.h"
 #include "support/diagnostics.h"
 #include "support/files.h"
 
 namespace {
 
+// New memories for each input would cost more than trying it. Loading a cartridge resets the rest.
 void start_afresh() {
-    if (!headless_init(true)) std::abort();
+    static const EmulatorSettings at_start = [] {
+        if (!headless_init(true)) std::abort();
+        return settings;
+    }();
+    settings = at_start;
 }
 
 }  // namespace

@@ -11,7 +11,7 @@
 // Valid inputs for the fuzzer to start from.
 std::vector<Bytes> fuzz_seeds();
 
-// Tries one input, on a console without a cartridge. Only a sanitizer or a hang can fail it.
+// Tries one input. Only a sanitizer or a hang can fail it.
 void fuzz_one(ByteReader input);
 
 const TemporaryFolder& fuzz_folder();

@@ -23,8 +23,7 @@ constexpr uint8_t STATE_BOARDS = BOARD_SRTC + 1;
 
 // Of a scene in full swing, so that its registers lead somewhere.
 Bytes own_state(uint8_t board) {
-    if (!headless_init(true) ||
-        !headless_load(built_cartridge(board == BOARD_SA1 ? "sa1" : "blend"))) {
+    if (!headless_load(built_cartridge(board == BOARD_SA1 ? "sa1" : "blend"))) {
         std::abort();
     }
     for (int frame = 0; frame < 40; ++frame) frame_run();
@@ -100,7 +99,6 @@ void fuzz_one(ByteReader input) {
         file[place] = input.byte();
     }
 
-    if (!headless_init(true)) std::abort();  // Making the pattern may have used the console.
     insert_board(board);
     if (!state_load(file)) return;
     frame_run();
