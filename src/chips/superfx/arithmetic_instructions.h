@@ -43,7 +43,7 @@ void fx_op_sbc(SuperFxState& fx) {
 
 template <FxOperand operand>
 void fx_op_cmp(SuperFxState& fx) {
-    fx_set_sign_and_zero(fx, fx_difference(fx, operand(fx), false));
+    fx.sign_zero_source = fx_difference(fx, operand(fx), false);
     fx_finish(fx);
 }
 
@@ -51,7 +51,7 @@ void fx_op_cmp(SuperFxState& fx) {
 template <unsigned n, int step>
 void fx_count(SuperFxState& fx) {
     const uint16_t result = fx.r[n] + step;
-    fx_set_sign_and_zero(fx, result);
+    fx.sign_zero_source = result;
     fx_finish_into(fx, n, result);
 }
 
@@ -124,7 +124,7 @@ inline void fx_op_sex(SuperFxState& fx) {
 
 // The sign of a byte result is its bit 7.
 inline void fx_finish_with_byte(SuperFxState& fx, uint8_t result) {
-    fx_set_sign_and_zero(fx, result << 8);
+    fx.sign_zero_source = result << 8;
     fx_finish_with(fx, result);
 }
 
@@ -176,9 +176,8 @@ inline void fx_op_rol(SuperFxState& fx) {
 inline void fx_op_merge(SuperFxState& fx) {
     const uint16_t result = high_byte(fx.r[R_MERGE_HIGH]) << 8 | high_byte(fx.r[R_MERGE_LOW]);
     const uint8_t either = high_byte(result) | low_byte(result);
-    fx.sign_source = either >= 128 ? FX_SIGN_BIT : 0;
+    fx.set_sign_and_zero(either >= 128, either >= 16);
     fx.overflow_source = either >= 64 ? FX_SIGN_BIT : 0;
     fx.carry = either >= 32;
-    fx.zero_source = either >= 16 ? 0 : 1;
     fx_finish_with(fx, result);
 }

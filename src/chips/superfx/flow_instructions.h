@@ -7,7 +7,7 @@ inline void fx_op_stop(SuperFxState& fx) {
     fx.sfr &= ~SFR_GO;
     if (!(fx.register_block[FX_CFGR] & CFGR_MASK_IRQ)) fx.sfr |= SFR_IRQ;
     fx.por = 0;
-    fx.unspent = fx.countdown - 1;
+    fx.countdown_at_stop = fx.countdown;
     fx.countdown = 1;
     fx_finish(fx);
     // The next run begins with this NOP, which fetches its real first instruction.
@@ -57,7 +57,7 @@ void fx_op_branch(SuperFxState& fx) {
 }
 
 inline void fx_op_loop(SuperFxState& fx) {
-    fx_set_sign_and_zero(fx, --fx.r[R_LOOP_COUNT]);
+    fx.sign_zero_source = --fx.r[R_LOOP_COUNT];
     if (fx.zero()) {
         fx_finish(fx);
     } else {

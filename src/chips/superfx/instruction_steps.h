@@ -15,6 +15,21 @@ inline void fx_fill_rom_buffer(SuperFxState& fx) {
     fx.rom_buffer = fx.rom_bank_pointer[fx.r[R_ROM_ADDRESS]];
 }
 
+inline void fx_dispatch(SuperFxState& fx) {
+    fx.handler_table[fx.prefix.alt | fx.pipe](fx);
+}
+
+// What the handler table holds for an instruction. The next byte is fetched before the instruction
+// runs, so the byte behind a jump is executed too: the delay slot. Each step passes straight on to
+// the next. An optimiser makes that a jump, which the host predicts far better than one shared
+// call.
+template <FxHandler instruction>
+[[gnu::flatten]] void fx_step(SuperFxState& fx) {
+    fx_fill_pipe(fx);
+    instruction(fx);
+    if (--fx.countdown != 0) fx_dispatch(fx);
+}
+
 inline uint8_t fx_take_byte(SuperFxState& fx) {
     const uint8_t operand = fx.pipe;
     ++fx.r[R_PC];
@@ -44,11 +59,6 @@ uint16_t fx_imm(const SuperFxState&) {
     return n;
 }
 
-inline void fx_set_sign_and_zero(SuperFxState& fx, uint16_t value) {
-    fx.sign_source = value;
-    fx.zero_source = value;
-}
-
 // How an instruction ends, unless it is a prefix or a branch.
 inline void fx_finish(SuperFxState& fx) {
     ++fx.r[R_PC];
@@ -67,6 +77,6 @@ inline void fx_finish_with(SuperFxState& fx, uint16_t result) {
 }
 
 inline void fx_finish_with_flags(SuperFxState& fx, uint16_t result) {
-    fx_set_sign_and_zero(fx, result);
+    fx.sign_zero_source = result;
     fx_finish_with(fx, result);
 }

@@ -7,25 +7,29 @@
 #include "support/bytes.h"
 #include "support/diagnostics.h"
 
+// Where each pixel is on a screen of one colour mode and height. The two offsets add up to that of
+// its word in the first pair of planes.
+struct FxScreenTables {
+    std::array<uint16_t, 256> row_offset;     // by y
+    std::array<uint16_t, 256> column_offset;  // by x
+    std::array<uint16_t, 256> pixel_mask;     // by x
+};
+
 namespace {
 
 constexpr uint8_t OPCODE_PLOT = 0x4C;
-constexpr uint8_t LOW_NIBBLE = 0x0F;
-constexpr uint8_t HIGH_NIBBLE = 0xF0;
 
 constexpr uint32_t SCBR_UNIT = 1024;
-constexpr uint32_t OBJ_HEIGHT = 256;
+constexpr uint32_t SCREEN_WIDTH = 256;
+constexpr uint32_t OBJ_HEIGHT = 3;  // the height that comes with the sprite layout
 constexpr uint32_t OBJ_SCREEN_SIZE = 0x8000;
-constexpr std::array<uint32_t, 4> fx_screen_heights = {128, 160, 192, OBJ_HEIGHT};
+constexpr std::array<uint32_t, 4> fx_screen_heights = {128, 160, 192, 256};
 constexpr std::array<uint32_t, 4> fx_char_bytes = {16, 32, 32, 64};
 
 // A character is made of pairs of planes. A pair has a word for each of its eight rows, with the
 // even plane in the low byte and the leftmost pixel in the top bit of each.
 constexpr unsigned PAIR_SIZE = 16;
 constexpr unsigned MAX_PAIRS = 4;
-
-constexpr std::array<uint16_t, 8> pixel_masks = {0x8080, 0x4040, 0x2020, 0x1010,
-                                                 0x0808, 0x0404, 0x0202, 0x0101};
 
 // For each colour, the words of a row that is all that colour.
 constexpr auto solid_rows = [] {
@@ -41,37 +45,48 @@ constexpr auto solid_rows = [] {
 
 // Characters run down each column in turn. In the sprite layout they form four sheets of 16 by 16
 // instead, each numbered row by row.
-void fx_build_screen_tables(FxScreen& screen) {
-    const uint32_t height = screen.screen_height;
-    if (screen.colour_mode == screen.built_colour_mode && height == screen.built_height) return;
-
-    const uint32_t character_size = fx_char_bytes[screen.colour_mode];
-    for (uint32_t i = 0; i < FxScreen::CHARACTERS_ACROSS; ++i) {
-        const uint32_t column = height == OBJ_HEIGHT ? i / 16 * 256 + i % 16 : i * (height / 8);
-        const uint32_t row = height == OBJ_HEIGHT ? i / 16 * 512 + i % 16 * 16 : i;
-        screen.column_offset[i] = column * character_size;
-        screen.row_pointer[i] = screen.screen_base + row * character_size;
+constexpr FxScreenTables fx_build_screen_tables(uint32_t colour_mode, uint32_t height) {
+    const bool sheets = height == OBJ_HEIGHT;
+    FxScreenTables tables{};
+    for (uint32_t pixel = 0; pixel < SCREEN_WIDTH; ++pixel) {
+        const uint32_t i = pixel / 8;
+        const uint32_t column = sheets ? i / 16 * 256 + i % 16 : i * fx_screen_heights[height] / 8;
+        const uint32_t row = sheets ? i / 16 * 512 + i % 16 * 16 : i;
+        tables.column_offset[pixel] = column * fx_char_bytes[colour_mode];
+        tables.row_offset[pixel] = row * fx_char_bytes[colour_mode] + pixel % 8 * 2;
+        tables.pixel_mask[pixel] = 0x8080 >> pixel % 8;
     }
-    screen.built_colour_mode = screen.colour_mode;
-    screen.built_height = height;
+    return tables;
 }
+
+// By colour mode, then height.
+constexpr auto screen_tables = [] {
+    std::array<std::array<FxScreenTables, 4>, 4> all{};
+    for (uint32_t mode = 0; mode < all.size(); ++mode) {
+        for (uint32_t height = 0; height < all[mode].size(); ++height) {
+            all[mode][height] = fx_build_screen_tables(mode, height);
+        }
+    }
+    return all;
+}();
 
 // The sprite layout can take more room than the base was checked for, but no more than 64 KB, and
 // the battery RAM goes on for that long behind the GSU's bank.
 void update_layout(SuperFxState& fx) {
-    fx.screen.screen_height = (fx.por & POR_OBJ) ? OBJ_HEIGHT : fx.screen.scmr_height;
-    fx_build_screen_tables(fx.screen);
+    const uint32_t height = (fx.por & POR_OBJ) ? OBJ_HEIGHT : fx.screen.scmr_height;
+    fx.screen.screen_height = fx_screen_heights[height];
+    fx.screen.tables = &screen_tables[fx.screen.colour_mode][height];
 }
 
 uint8_t* pixel_row(const FxScreen& screen, size_t x, size_t y) {
-    return screen.row_pointer[y / 8] + screen.column_offset[x / 8] + y % 8 * 2;
+    return screen.screen_base + screen.tables->row_offset[y] + screen.tables->column_offset[x];
 }
 
 template <unsigned planes>
-bool is_transparent(unsigned colour, uint8_t por) {
+bool is_transparent(size_t colour, uint8_t por) {
     // With the high nibble frozen, a 256-colour program draws in one palette of 16.
     const bool whole_byte = planes == 8 && !(por & POR_FREEZE_HIGH);
-    return (whole_byte ? colour : colour & LOW_NIBBLE) == 0 && !(por & POR_OPAQUE);
+    return (whole_byte ? colour : colour & COLR_LOW) == 0 && !(por & POR_OPAQUE);
 }
 
 template <unsigned planes>
@@ -81,12 +96,12 @@ void fx_plot(SuperFxState& fx) {
     const size_t y = low_byte(fx.r[R_PLOT_Y]);
     if (y >= fx.screen.screen_height) return;
 
-    unsigned colour = fx.colr;
+    size_t colour = fx.colr;
     if (planes < 8 && (fx.por & POR_DITHER) && (x ^ y) % 2 != 0) colour >>= 4;
     if (is_transparent<planes>(colour, fx.por)) return;
 
     uint8_t* row = pixel_row(fx.screen, x, y);
-    const uint16_t mask = pixel_masks[x % 8];
+    const uint16_t mask = fx.screen.tables->pixel_mask[x];
     for (unsigned pair = 0; pair < planes / 2; ++pair, row += PAIR_SIZE) {
         const auto word = load_le<uint16_t>(row);
         store_le<uint16_t>(row, word ^ ((word ^ solid_rows[colour][pair]) & mask));
@@ -100,13 +115,16 @@ void fx_rpix(SuperFxState& fx) {
     if (y >= fx.screen.screen_height) return fx_finish(fx);
 
     const uint8_t* row = pixel_row(fx.screen, x, y);
+    const uint16_t mask = fx.screen.tables->pixel_mask[x];
     uint16_t colour = 0;
     for (unsigned plane = 0; plane < planes; ++plane) {
-        if (row[plane / 2 * PAIR_SIZE + plane % 2] & pixel_masks[x % 8]) colour |= 1 << plane;
+        if (row[plane / 2 * PAIR_SIZE + plane % 2] & mask) colour |= 1 << plane;
     }
     fx_finish_with(fx, colour);
 }
 
+constexpr FxHandler fx_plot_4col = fx_plot<2>;
+constexpr FxHandler fx_rpix_4col = fx_rpix<2>;
 constexpr FxHandler fx_plot_16col = fx_plot<4>;
 constexpr FxHandler fx_rpix_16col = fx_rpix<4>;
 constexpr FxHandler fx_plot_256col = fx_plot<8>;
@@ -124,20 +142,23 @@ void fx_rpix_obj(SuperFxState&) {
 constexpr struct {
     FxHandler plot, rpix;
 } fx_pixel_table[] = {
-    {fx_plot_4col, fx_rpix_4col},   {fx_plot_16col, fx_rpix_16col},
-    {fx_plot_16col, fx_rpix_16col}, {fx_plot_256col, fx_rpix_256col},
-    {fx_plot_obj, fx_rpix_obj},
+    {fx_step<fx_plot_4col>, fx_step<fx_rpix_4col>},
+    {fx_step<fx_plot_16col>, fx_step<fx_rpix_16col>},
+    {fx_step<fx_plot_16col>, fx_step<fx_rpix_16col>},
+    {fx_step<fx_plot_256col>, fx_step<fx_rpix_256col>},
+    {fx_step<fx_plot_obj>, fx_step<fx_rpix_obj>},
 };
 
-void install_pixel_routines(uint32_t colour_mode) {
-    const auto& [plot, rpix] = fx_pixel_table[colour_mode];
-    fx_handler_table[OPCODE_PLOT] = fx_handler_table[SFR_ALT2 | OPCODE_PLOT] = plot;
-    fx_handler_table[SFR_ALT1 | OPCODE_PLOT] = fx_handler_table[SFR_ALT3 | OPCODE_PLOT] = rpix;
+void install_pixel_routines(SuperFxState& fx) {
+    const auto& [plot, rpix] = fx_pixel_table[fx.screen.colour_mode];
+    fx.handler_table[OPCODE_PLOT] = fx.handler_table[SFR_ALT2 | OPCODE_PLOT] = plot;
+    fx.handler_table[SFR_ALT1 | OPCODE_PLOT] = fx.handler_table[SFR_ALT3 | OPCODE_PLOT] = rpix;
 }
 
 uint32_t screen_size(const FxScreen& screen) {
     if (screen.scmr_height == OBJ_HEIGHT) return OBJ_SCREEN_SIZE;
-    return screen.scmr_height / 8 * FxScreen::CHARACTERS_ACROSS * fx_char_bytes[screen.colour_mode];
+    const uint32_t characters = fx_screen_heights[screen.scmr_height] / 8 * (SCREEN_WIDTH / 8);
+    return characters * fx_char_bytes[screen.colour_mode];
 }
 
 }  // namespace
@@ -145,40 +166,18 @@ uint32_t screen_size(const FxScreen& screen) {
 void fx_select_screen(SuperFxState& fx, uint8_t scmr, uint8_t scbr) {
     FxScreen& screen = fx.screen;
     screen.colour_mode = scmr & SCMR_COLOUR_MODE;
-    screen.scmr_height =
-        fx_screen_heights[((scmr & SCMR_HEIGHT_HIGH) ? 2 : 0) + ((scmr & SCMR_HEIGHT_LOW) ? 1 : 0)];
+    screen.scmr_height = ((scmr & SCMR_HEIGHT_HIGH) ? 2 : 0) + ((scmr & SCMR_HEIGHT_LOW) ? 1 : 0);
 
     // A screen that would run past the end of the RAM is moved down until it fits.
     const uint32_t highest_base = fx.ram_banks * BANK_SIZE - screen_size(screen);
-    uint8_t* base = fx.ram + std::min(scbr * SCBR_UNIT, highest_base);
-    if (base != screen.screen_base) screen.built_height = 0;
-    screen.screen_base = base;
+    screen.screen_base = fx.ram + std::min(scbr * SCBR_UNIT, highest_base);
 
-    install_pixel_routines(screen.colour_mode);
+    install_pixel_routines(fx);
     update_layout(fx);
-}
-
-void fx_set_colour(SuperFxState& fx, uint8_t colour) {
-    if (fx.por & POR_HIGH_NIBBLE) colour = (colour & HIGH_NIBBLE) | colour >> 4;
-    if (fx.por & POR_FREEZE_HIGH) colour = (fx.colr & HIGH_NIBBLE) | (colour & LOW_NIBBLE);
-    fx.colr = colour;
-}
-
-void fx_op_color(SuperFxState& fx) {
-    fx_set_colour(fx, low_byte(fx_source(fx)));
-    fx_finish(fx);
 }
 
 void fx_op_cmode(SuperFxState& fx) {
     fx.por = low_byte(fx_source(fx));
     update_layout(fx);
     fx_finish(fx);
-}
-
-void fx_plot_4col(SuperFxState& fx) {
-    fx_plot<2>(fx);
-}
-
-void fx_rpix_4col(SuperFxState& fx) {
-    fx_rpix<2>(fx);
 }

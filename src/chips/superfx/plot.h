@@ -4,7 +4,8 @@
 
 #include <cstdint>
 
-#include "chips/superfx/state.h"
+#include "chips/superfx/instruction_steps.h"
+#include "support/bytes.h"
 
 // The plot options, set by CMODE.
 constexpr uint8_t POR_OPAQUE = 0x01;       // colour 0 is drawn too
@@ -13,12 +14,21 @@ constexpr uint8_t POR_HIGH_NIBBLE = 0x04;  // a new colour comes from the high n
 constexpr uint8_t POR_FREEZE_HIGH = 0x08;  // a new colour leaves the high nibble of COLR alone
 constexpr uint8_t POR_OBJ = 0x10;          // characters are laid out as sprites need them
 
+constexpr uint8_t COLR_LOW = 0x0F;
+constexpr uint8_t COLR_HIGH = 0xF0;
+
 // Takes up the colour mode, height and base that the main CPU has chosen.
 void fx_select_screen(SuperFxState& fx, uint8_t scmr, uint8_t scbr);
 
-void fx_set_colour(SuperFxState& fx, uint8_t colour);
+inline void fx_set_colour(SuperFxState& fx, uint8_t colour) {
+    if (fx.por & POR_HIGH_NIBBLE) colour = (colour & COLR_HIGH) | colour >> 4;
+    if (fx.por & POR_FREEZE_HIGH) colour = (fx.colr & COLR_HIGH) | (colour & COLR_LOW);
+    fx.colr = colour;
+}
 
-void fx_op_color(SuperFxState& fx);
+inline void fx_op_color(SuperFxState& fx) {
+    fx_set_colour(fx, low_byte(fx_source(fx)));
+    fx_finish(fx);
+}
+
 void fx_op_cmode(SuperFxState& fx);
-void fx_plot_4col(SuperFxState& fx);
-void fx_rpix_4col(SuperFxState& fx);

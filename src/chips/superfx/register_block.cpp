@@ -12,9 +12,8 @@ constexpr uint16_t SFR_UNPACKED =
     SFR_ZERO | SFR_CARRY | SFR_SIGN | SFR_OVERFLOW | SFR_ALT3 | SFR_WITH;
 
 void unpack_status(SuperFxState& fx, uint16_t sfr) {
-    fx.zero_source = (sfr & SFR_ZERO) ? 0 : 1;
+    fx.set_sign_and_zero((sfr & SFR_SIGN) != 0, (sfr & SFR_ZERO) != 0);
     fx.carry = (sfr & SFR_CARRY) != 0;
-    fx.sign_source = (sfr & SFR_SIGN) ? FX_SIGN_BIT : 0;
     fx.overflow_source = (sfr & SFR_OVERFLOW) ? FX_SIGN_BIT : 0;
     fx.prefix.alt = sfr & SFR_ALT3;
     fx.prefix.with = sfr & SFR_WITH;

@@ -15,6 +15,9 @@ constexpr uint32_t CACHE_SIZE = 0x200;
 constexpr uint16_t ROM_HALF_START = 0x8000;
 constexpr int32_t ERROR_BREAKPOINT = -1;
 
+// In an unoptimised build the steps of a burst are nested calls, so this bounds the stack.
+constexpr uint32_t LONGEST_BURST = 256;
+
 bool owns(const SuperFxState& fx, uint8_t buses) {
     return (fx.register_block[FX_SCMR] & buses) == buses;
 }
@@ -25,19 +28,18 @@ uint32_t run_budget(const SuperFxState& fx) {
     return settings.superfx_budget ? slice : std::clamp(fx.reserve, slice, FX_RUN_CAP);
 }
 
-// The next byte is fetched before the current instruction runs, so the byte behind a jump is
-// executed too: the delay slot.
-inline void step(SuperFxState& fx) {
-    const FxHandler handler = fx_handler_table[fx.prefix.alt | fx.pipe];
-    fx_fill_pipe(fx);
-    handler(fx);
+// Returns the number of instructions executed, which STOP can make fewer than `count`.
+uint32_t run_burst(SuperFxState& fx, uint32_t count) {
+    fx.countdown = count;
+    fx.countdown_at_stop = 0;
+    fx_dispatch(fx);
+    return fx.countdown_at_stop != 0 ? count - fx.countdown_at_stop + 1 : count;
 }
 
 uint32_t interpret_to_breakpoint(uint32_t budget, SuperFxState& fx, bool use_second) {
     uint32_t executed = 0;
     while (executed < budget && (fx.sfr & SFR_GO)) {
-        step(fx);
-        ++executed;
+        executed += run_burst(fx, 1);
         if (fx.r[R_PC] == fx.stop_address) {
             fx.error_code = ERROR_BREAKPOINT;
             break;
@@ -51,13 +53,12 @@ uint32_t interpret_to_breakpoint(uint32_t budget, SuperFxState& fx, bool use_sec
 
 uint32_t fx_interpret_count(uint32_t budget, SuperFxState& fx) {
     fx_fill_rom_buffer(fx);
-    if (budget == 0) return 0;
-    fx.countdown = budget;
-    fx.unspent = 0;
-    do {
-        step(fx);
-    } while (--fx.countdown != 0);
-    return budget - fx.unspent;
+    uint32_t executed = 0;
+    while (executed < budget) {
+        executed += run_burst(fx, std::min(budget - executed, LONGEST_BURST));
+        if (fx.countdown_at_stop != 0) break;
+    }
+    return executed;
 }
 
 uint32_t fx_interpret_to_stop(uint32_t budget, SuperFxState& fx) {

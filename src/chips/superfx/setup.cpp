@@ -35,6 +35,7 @@ void build_bank_tables(SuperFxState& fx, const SuperFxSetup& setup) {
 void fx_init(const SuperFxSetup& setup) {
     SuperFxState& fx = fx_state;
     fx = {};
+    fx.handler_table = fx_handler_table;
     fx.register_block = setup.register_block;
     fx.ram = setup.ram;
     fx.ram_banks = setup.ram_banks;

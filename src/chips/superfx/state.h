@@ -39,20 +39,22 @@ struct FxPrefix {
     uint8_t src_reg, dest_reg;
 };
 
+struct FxScreenTables;
+
 // The bitmap that PLOT and RPIX work on.
 struct FxScreen {
-    static constexpr unsigned CHARACTERS_ACROSS = 32;
-
     uint32_t colour_mode;
-    uint32_t scmr_height;
-    uint32_t screen_height;  // `scmr_height`, unless the plot options ask for the sprite layout
+    uint32_t scmr_height;    // an index into the four heights
+    uint32_t screen_height;  // in lines; the plot options can overrule SCMR
     uint8_t* screen_base;
-
-    std::array<uint8_t*, CHARACTERS_ACROSS> row_pointer;
-    std::array<uint32_t, CHARACTERS_ACROSS> column_offset;
-    uint32_t built_colour_mode;  // what the two tables were built for
-    uint32_t built_height;       // 0: they are stale
+    const FxScreenTables* tables;
 };
+
+using FxHandler = void (*)(SuperFxState&);
+
+// Four tables of 256, indexed by the ALT bits of SFR and the opcode.
+using FxHandlerTable = std::array<FxHandler, 1024>;
+extern const FxHandlerTable fx_handler_table;
 
 struct SuperFxState {
     std::array<uint16_t, 16> r;
@@ -63,9 +65,8 @@ struct SuperFxState {
     uint8_t por;         // the plot options
 
     // The flags are left as the values they follow from, and worked out only when asked for.
-    uint16_t sign_source;      // S is its top bit
-    uint16_t zero_source;      // Z is set when it is 0
-    uint16_t overflow_source;  // OV is its top bit
+    uint32_t sign_zero_source;  // the last result; see `set_sign_and_zero`
+    uint16_t overflow_source;   // OV is its top bit
     bool carry;
     uint16_t sfr;  // the bits that are neither above nor in `prefix`
 
@@ -79,9 +80,9 @@ struct SuperFxState {
     uint16_t cbr;
     bool cache_active;
 
-    uint32_t countdown;  // instructions left in this run, the current one included
-    uint32_t unspent;    // what was left of the budget when STOP ended the run
-    uint32_t reserve;    // what runs without a budget may still execute
+    uint32_t countdown;          // instructions left in this burst, the current one included
+    uint32_t countdown_at_stop;  // 0 until STOP cuts a burst short
+    uint32_t reserve;            // what runs without a budget may still execute
 
     // A developer's breakpoints. Nothing in the application sets them.
     bool stop_mode;
@@ -95,10 +96,14 @@ struct SuperFxState {
     uint32_t ram_banks;
     std::array<uint8_t*, FX_RAM_BANK_COUNT> ram_bank_table;
     std::array<const uint8_t*, 256> bank_table;  // each with a whole 64 KB behind it
+    FxHandlerTable handler_table;  // a copy, with the PLOT and RPIX of the colour mode
 
-    bool sign() const { return (sign_source & FX_SIGN_BIT) != 0; }
-    bool zero() const { return zero_source == 0; }
+    bool sign() const { return sign_zero_source >= FX_SIGN_BIT; }
+    bool zero() const { return static_cast<uint16_t>(sign_zero_source) == 0; }
     bool overflow() const { return (overflow_source & FX_SIGN_BIT) != 0; }
+
+    // No result is both negative and zero, but the flags can say so. Bit 16 then stands for S.
+    void set_sign_and_zero(bool s, bool z) { sign_zero_source = s << 16 | !z; }
 };
 inline SuperFxState fx_state;
 
@@ -112,8 +117,3 @@ struct SuperFxSetup {
 };
 
 void fx_init(const SuperFxSetup& setup);
-
-using FxHandler = void (*)(SuperFxState&);
-
-// Four tables of 256, indexed by the ALT bits of SFR and the opcode.
-extern std::array<FxHandler, 1024> fx_handler_table;
