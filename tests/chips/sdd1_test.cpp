@@ -1,6 +1,7 @@
 #include <filesystem>
 
 #include "cartridge/battery_ram.h"
+#include "cartridge/state/state_file.h"
 #include "core/bus.h"
 #include "core/io_registers.h"
 #include "fixtures/machine_test.h"
@@ -34,7 +35,7 @@ protected:
     const std::string log_path = folder.path("game.dat");
 };
 
-TEST_F(Sdd1, EachWindowShowsTheMegabyteChosenForIt) {
+TEST_F(Sdd1, EachWindowShowsTheMegabyteChosenForItEvenAfterAState) {
     insert_numbered(MAX_ROM_SIZE);
     const auto windows = [] {
         return Bytes{shown_in(0xC0), shown_in(0xD1), shown_in(0xE2), shown_in(0xFF)};
@@ -43,8 +44,12 @@ TEST_F(Sdd1, EachWindowShowsTheMegabyteChosenForIt) {
     mem_write_word(0x050A, 0x4804);
     mem_write_word(0x0706, 0x4806);
     EXPECT_EQ(windows(), (Bytes{0x20, 0x51, 0x02, 0x1F}));
+
+    const Bytes state = state_write();
     system_reset();
     EXPECT_EQ(windows(), (Bytes{0x00, 0x11, 0x22, 0x3F}));
+    ASSERT_TRUE(state_load(state));
+    EXPECT_EQ(windows(), (Bytes{0x20, 0x51, 0x02, 0x1F}));
 }
 
 TEST_F(Sdd1, ArmedTransfersAreLoggedOnceAndSavedInOrder) {

@@ -2,6 +2,7 @@
 #include <chrono>
 
 #include "cartridge/battery_ram.h"
+#include "cartridge/state/state_file.h"
 #include "chips/srtc/calendar.h"
 #include "core/bus.h"
 #include "fixtures/machine_test.h"
@@ -132,6 +133,16 @@ TEST_F(Srtc, TravelsBehindTheBatteryRamIfThereIsRoom) {
     ASSERT_TRUE(sram_save(path));
     EXPECT_EQ(read_bytes(path), Bytes(SRAM_SIZE, 0x60));
     EXPECT_EQ(memory_map.arena[SRAM_POSITION + SRAM_SIZE + 1], 0);
+}
+
+TEST_F(Srtc, AStateKeepsTheTimeAndThePlaceInAReading) {
+    set_clock(NEW_YEARS_EVE);
+    write({0xD});
+    read(4);
+    const Bytes state = state_write();
+    write({0xE, 0x4});
+    ASSERT_TRUE(state_load(state));
+    EXPECT_EQ(read(11), (Bytes{2, 1, 0, 1, 3, 12, 8, 9, 9, 4, 0xF}));
 }
 
 }  // namespace

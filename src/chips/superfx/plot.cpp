@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "chips/superfx/instruction_steps.h"
 #include "core/memory_map.h"
 #include "support/bytes.h"
 #include "support/diagnostics.h"
