@@ -13,6 +13,8 @@ CANVAS_TILES    = CANVAS_SIZE / 8       ; each way
 BLANK_TILE      = CANVAS_TILES * CANVAS_TILES
 TILE_MAP        = $7000                 ; in words of VRAM; the tiles are at 0
 COLDATA_PARTS   = [$20, $40, $80]       ; red, green, blue
+ZENITH          = [0, 0, 4]
+HORIZON         = [16, 5, 11]
 
                 .section code
 game_setup      #to_palette star_colours, 0
@@ -55,7 +57,11 @@ game_frame      lda #SCMR_16_COLOURS | SCMR_192_LINES | SCMR_OWNS_BUSES
                 stz GSU_SCMR
                 rts
 
-game_vblank     #to_vram GSU_RAM + CANVAS, CANVAS_BYTES, 0
+game_vblank     lda #COLDATA_PARTS[0] | COLDATA_PARTS[1] | COLDATA_PARTS[2]
+                sta COLDATA             ; back to the sky's colour at the top
+                lda #COLDATA_PARTS[2] | ZENITH[2]
+                sta COLDATA
+                #to_vram GSU_RAM + CANVAS, CANVAS_BYTES, 0
 game_spare      rts
                 .endsection
 
@@ -92,7 +98,8 @@ blank_tile      .fill 32, 0
 ; A sky that warms towards the horizon. Each line sets one part of the fixed colour.
 dusk            .for line in range(224)
 part            := line % 3
-                .byte 1, COLDATA_PARTS[part] | [0, 0, 4][part] + [16, 5, 7][part] * line * line / 224 ** 2
+warmth          := (HORIZON - ZENITH)[part] * line ** 2 / 224 ** 2
+                .byte 1, COLDATA_PARTS[part] | ZENITH[part] + warmth
                 .endfor
                 .byte 0
                 .endsection

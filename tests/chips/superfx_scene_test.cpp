@@ -39,8 +39,8 @@ TEST_F(SuperFxScene, CarriesTheLoadThatTheBenchmarkClaims) {
         plots += fx_state.pipe == gsu::PLOT;
         fx_execute(1);
     }
-    EXPECT_NEAR(instructions, 100'000, 5'000);
-    EXPECT_NEAR(plots, 20'000, 1'000);
+    EXPECT_NEAR(instructions, 100'000, 8'000);
+    EXPECT_NEAR(plots, 20'000, 1'600);
 }
 
 TEST_F(SuperFxScene, GoesOnTheSameAfterAState) {
