@@ -5,6 +5,7 @@
 // from elsewhere have zeros there, so zero always stands for the ordinary case.
 #include <algorithm>
 
+#include "core/w65816/control_operations.h"
 #include "sa1/register_file.h"
 #include "sa1/sa1_bus.h"
 #include "sa1/sa1_core.h"
@@ -78,6 +79,7 @@ void restore_maps() {
 
 void restore_cpu() {
     sa1_set_pc_base(long_address(sa1_registers.pb, sa1_registers.pc));
+    w65816::apply_register_widths(sa1_registers);
     sa1_unpack_p();
     sa1_select_op_table();
     sa1_state.stopped = ccnt_stops(sa1_register(SA1_CCNT));

@@ -7,6 +7,7 @@
 #include "core/dma.h"
 #include "core/io_registers.h"
 #include "core/ppu.h"
+#include "sa1/sa1.h"
 #include "support/diagnostics.h"
 
 namespace {
@@ -45,16 +46,18 @@ TEST_F(StateLimits, WhateverTheRegistersCanBeSetToSurvives) {
 }
 
 TEST_F(StateLimits, WhatTheyCannotIsBroughtIntoRange) {
+    insert(SA1_CARTRIDGE);
     BlockFile file = saved();
-    for (const char* tag : {"CPU", "REG", "PPU", "DMA"}) std::ranges::fill(file[tag], 0x7F);
-    file["REG"][3] = 0;     // emulation mode with 16-bit registers
-    file["PPU"][2034] = 0;  // mosaic with no size
+    for (const char* tag : {"CPU", "REG", "PPU", "DMA", "SAR"}) std::ranges::fill(file[tag], 0x7F);
+    file["REG"][3] = file["SAR"][3] = 0;  // emulation mode with 16-bit registers
+    file["PPU"][2034] = 0;                // mosaic with no size
     load(file);
 
     EXPECT_LE(cpu_state.cycles, 10'000'000);
     EXPECT_EQ(cpu_state.fast_rom_speed, 8);
     EXPECT_EQ(cpu_registers.p, 0x130);
     EXPECT_EQ(cpu_registers.x, 0x7F);
+    EXPECT_EQ(sa1_registers.x, 0x7F);
     EXPECT_EQ(ppu.screen_height, 239);
     EXPECT_EQ(ppu.bg_mode, 7);
     EXPECT_EQ(ppu.brightness, 15);
