@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <span>
 
-// Bits of `cpu_state.flags` that belong to the session, not to the console.
+// Bits of `cpu_state.flags` that are not the console's. Loading our own format keeps them.
 constexpr uint32_t CPU_FLAGS_KEPT_BY_LOAD = 0x207;
 
 // A short image fills the start of the memory. What a long one has too much is dropped.

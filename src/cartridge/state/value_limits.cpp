@@ -8,6 +8,7 @@
 #include "core/dma.h"
 #include "core/ppu.h"
 #include "core/settings.h"
+#include "core/w65816/control_operations.h"
 
 namespace {
 
@@ -27,11 +28,7 @@ void limit_cpu() {
     if (cpu_state.fast_rom_speed != FAST_CYCLES) cpu_state.fast_rom_speed = SLOW_CYCLES;
 
     cpu_registers.p &= FLAG_EMULATION | 0xFF;
-    if (cpu_registers.p & FLAG_EMULATION) cpu_registers.p |= FLAG_MEMORY_8 | FLAG_INDEX_8;
-    if (cpu_registers.p & FLAG_INDEX_8) {
-        cpu_registers.x &= 0xFF;
-        cpu_registers.y &= 0xFF;
-    }
+    w65816::apply_register_widths(cpu_registers);
 }
 
 void limit_backgrounds() {
