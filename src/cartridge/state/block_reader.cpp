@@ -20,37 +20,41 @@ uint32_t leading_number(std::span<const uint8_t> text) {
     return number;
 }
 
-}  // namespace
-
-BlockReader::BlockReader(std::span<const uint8_t> bytes, uint32_t newest_version) : reader_(bytes) {
-    const auto line = reader_.take(SIGNATURE_LINE_SIZE);
-    if (!reader_.ok()) {
-        fail("The state ends in its first line");
-        return;
-    }
-    version_ = leading_number(line.subspan(VERSION_OFFSET));
-    if (version_ > newest_version) {
-        fail("The state is of version " + std::to_string(version_) + ", which is too new");
-    }
+std::span<const uint8_t> fail(BlockReader& reader, std::string reason) {
+    if (reader.outcome) reader.outcome = Outcome::failure(std::move(reason));
+    return {};
 }
 
-bool BlockReader::next_is(std::string_view text) const {
-    const auto next = ByteReader(reader_).take(std::min(text.size(), reader_.remaining()));
+}  // namespace
+
+BlockReader state_open_blocks(std::span<const uint8_t> bytes, uint32_t newest_version) {
+    BlockReader reader{ByteReader(bytes)};
+    const auto line = reader.bytes.take(SIGNATURE_LINE_SIZE);
+    if (!reader.bytes.ok()) {
+        fail(reader, "The state ends in its first line");
+        return reader;
+    }
+    reader.version = leading_number(line.subspan(VERSION_OFFSET));
+    if (reader.version > newest_version) {
+        fail(reader, "The state's version " + std::to_string(reader.version) + " is too new");
+    }
+    return reader;
+}
+
+bool state_next_is(const BlockReader& reader, std::string_view text) {
+    ByteReader ahead = reader.bytes;
+    const auto next = ahead.take(std::min(text.size(), ahead.remaining()));
     return !next.empty() && std::equal(next.begin(), next.end(), text.begin());
 }
 
-std::span<const uint8_t> BlockReader::read_block(std::string_view tag, size_t least_length) {
+std::span<const uint8_t> state_read_block(BlockReader& reader, std::string_view tag,
+                                          size_t least_length) {
     const std::string block = "The state's " + std::string(tag) + " block ";
-    if (!next_is(std::string(tag) + ':')) return fail(block + "is missing");
+    if (!state_next_is(reader, std::string(tag) + ':')) return fail(reader, block + "is missing");
 
-    const auto header = reader_.take(BLOCK_HEADER_SIZE);
-    if (!reader_.ok()) return fail(block + "is cut off");
-    const auto payload = reader_.take(leading_number(header.subspan(LENGTH_OFFSET)));
-    if (!reader_.ok()) return fail(block + "is cut off");
-    return payload.size() >= least_length ? payload : fail(block + "is too short");
-}
-
-std::span<const uint8_t> BlockReader::fail(std::string reason) {
-    if (outcome_) outcome_ = Outcome::failure(std::move(reason));
-    return {};
+    const auto header = reader.bytes.take(BLOCK_HEADER_SIZE);
+    if (!reader.bytes.ok()) return fail(reader, block + "is cut off");
+    const auto payload = reader.bytes.take(leading_number(header.subspan(LENGTH_OFFSET)));
+    if (!reader.bytes.ok()) return fail(reader, block + "is cut off");
+    return payload.size() >= least_length ? payload : fail(reader, block + "is too short");
 }

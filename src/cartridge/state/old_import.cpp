@@ -163,23 +163,23 @@ struct OldState {
 };
 
 OldState stage(BlockReader& reader) {
-    OldState state{.version = reader.version()};
-    reader.read_block("NAM");
-    reader.read_block("HiR");
-    state.cpu = reader.read_block("CPU");
-    state.registers = reader.read_block("REG");
-    state.ppu = reader.read_block("PPU");
-    state.dma = reader.read_block("DMA");
-    state.vram = reader.read_block("VRA");
-    state.ram = reader.read_block("RAM");
-    state.sram = reader.read_block("SRA");
-    state.io_image = reader.read_block("FIL");
+    OldState state{.version = reader.version};
+    state_read_block(reader, "NAM");
+    state_read_block(reader, "HiR");
+    state.cpu = state_read_block(reader, "CPU");
+    state.registers = state_read_block(reader, "REG");
+    state.ppu = state_read_block(reader, "PPU");
+    state.dma = state_read_block(reader, "DMA");
+    state.vram = state_read_block(reader, "VRA");
+    state.ram = state_read_block(reader, "RAM");
+    state.sram = state_read_block(reader, "SRA");
+    state.io_image = state_read_block(reader, "FIL");
 
-    if (reader.next_is("APU:")) state.sound_io = reader.read_block("APU", 0);
+    if (state_next_is(reader, "APU:")) state.sound_io = state_read_block(reader, "APU", 0);
     if (state.sound_io.empty()) return state;
-    state.sound_registers = reader.read_block("ARE");
-    state.sound_ram = reader.read_block("ARA");
-    state.dsp = reader.read_block("SOU");
+    state.sound_registers = state_read_block(reader, "ARE");
+    state.sound_ram = state_read_block(reader, "ARA");
+    state.dsp = state_read_block(reader, "SOU");
     return state;
 }
 
@@ -202,9 +202,9 @@ void commit(const OldState& state) {
 }  // namespace
 
 Outcome state_import_old(std::span<const uint8_t> bytes) {
-    BlockReader reader(bytes, NEWEST_VERSION);
+    BlockReader reader = state_open_blocks(bytes, NEWEST_VERSION);
     const OldState state = stage(reader);
-    if (!reader.outcome()) return reader.outcome();
+    if (!reader.outcome) return reader.outcome;
 
     system_reset();
     commit(state);

@@ -59,13 +59,13 @@ StagedGroup stage(BlockReader& reader, const BlockGroup& group) {
     StagedGroup staged;
     for (const BlockLayout& block : group) {
         const size_t least_length = block.memory ? 1 : packed_size(block.fields);
-        staged.push_back({block, reader.read_block(block.tag, least_length)});
+        staged.push_back({block, state_read_block(reader, block.tag, least_length)});
     }
     return staged;
 }
 
 StagedGroup stage_if_present(BlockReader& reader, const BlockGroup& group) {
-    return reader.next_is(group.front().tag) ? stage(reader, group) : StagedGroup{};
+    return state_next_is(reader, group.front().tag) ? stage(reader, group) : StagedGroup{};
 }
 
 void commit(const StagedGroup& group) {
@@ -92,12 +92,13 @@ std::vector<uint8_t> state_write() {
 }
 
 Outcome state_read(std::span<const uint8_t> bytes) {
-    BlockReader reader(bytes, VERSION);
-    reader.read_block("NAM");  // Not compared: a state outlives the moving or renaming of its ROM.
+    BlockReader reader = state_open_blocks(bytes, VERSION);
+    // The name is not compared, so a state outlives the moving or renaming of its ROM.
+    state_read_block(reader, "NAM");
     const StagedGroup console = stage(reader, console_blocks());
     const StagedGroup sound = stage_if_present(reader, sound_blocks());
     const StagedGroup sa1 = stage_if_present(reader, sa1_blocks());
-    if (!reader.outcome()) return reader.outcome();
+    if (!reader.outcome) return reader.outcome;
 
     const uint32_t kept_cpu_flags = cpu_state.flags & CPU_FLAGS_KEPT_BY_LOAD;
     const uint32_t kept_sa1_flags = sa1_state.flags & SA1_FLAGS_KEPT_BY_LOAD;
