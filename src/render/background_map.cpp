@@ -12,7 +12,7 @@ void BackgroundMap::change_source(const TileSource& source) {
         attributes_[palette] = repeat_pixel(common | at_depth(source.depths.low));
         attributes_[PALETTE_COUNT + palette] = repeat_pixel(common | at_depth(source.depths.high));
     }
-    forget_row();
+    forget_cells();
 }
 
 // Goes along the words of one screen at a time.

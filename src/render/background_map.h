@@ -70,7 +70,13 @@ public:
     }
 
     // To be called when VRAM has changed.
-    void forget_row() { first_ = end_ = 0; }
+    void forget_cells() {
+        first_ = end_ = 0;
+        ++version_;
+    }
+
+    // Changes whenever cells that were looked up earlier may no longer be good.
+    unsigned version() const { return version_; }
 
     PlacedTile cell(unsigned row, unsigned column) const {
         const int shift = source_.big_tiles ? 1 : 0;
@@ -108,6 +114,7 @@ private:
     unsigned first_tile_ = 0;
     std::array<PixelGroup, 16> attributes_{};  // by a tile word's priority and palette
 
+    unsigned version_ = 0;
     unsigned row_ = 0;
     int first_ = 0, end_ = 0;
     std::array<PlacedTile, (MAP_MAX_WIDTH + SCREEN_WIDTH) / TILE_SIZE> cells_{};

@@ -42,38 +42,49 @@ TileSource tile_source(int mode, int bg, LayerDepths depths) {
     return source;
 }
 
-void draw_strip(LayerPixel* line, Span span, Strip strip, RowRange rows) {
-    const auto draw_edge = [&](int cell) {
-        const int x = strip.x + cell * TILE_SIZE;
-        tile_draw_clipped(line + x, strip.cells[cell], rows, outside_span(span, x));
-    };
-    int first = 0;
-    int end = strip.count;
-    if (span.left > 0) draw_edge(first++);
-    if (span.right < SCREEN_WIDTH && first < end) draw_edge(--end);
-    if (first == end) return;
-    tile_drawer_full[rows.count - 1](line + strip.x + first * TILE_SIZE, strip.cells + first,
-                                     strip.cells + end, rows.first);
+// A cell that overhangs the screen's edge falls into the plane's margin, so only windows clip.
+template <int row_count>
+void draw_strip(LayerPixel* line, Span span, const Strip& strip, int first_row) {
+    const RowRange rows = {first_row, row_count};
+    const PlacedTile* cell = strip.cells;
+    const PlacedTile* end = cell + strip.count;
+    int x = strip.x;
+    if (span.right < SCREEN_WIDTH) {
+        const int last_x = x + (strip.count - 1) * TILE_SIZE;
+        tile_draw_clipped(line + last_x, *--end, rows, outside_span(span, last_x));
+    }
+    if (span.left > 0 && cell != end) {
+        tile_draw_clipped(line + x, *cell++, rows, outside_span(span, x));
+        x += TILE_SIZE;
+    }
+#pragma GCC unroll 4
+    for (; cell != end; ++cell, x += TILE_SIZE) tile_draw_full(line + x, *cell, rows);
 }
+
+// By the number of rows less one, so that the loops over the rows are unrolled.
+constexpr std::array strip_drawers = {
+    draw_strip<1>, draw_strip<2>, draw_strip<3>, draw_strip<4>,
+    draw_strip<5>, draw_strip<6>, draw_strip<7>, draw_strip<8>,
+};
 
 void gfx_draw_bg_plain(int bg, const LayerTarget& target) {
     for (int line = render_state.first_line; line < render_state.end_line;) {
         const Scroll scroll = gfx_line_scroll[line][bg];
         const unsigned y = line + scroll.vertical;
         const int first_row = y % TILE_SIZE;
-        const RowRange rows = {first_row, lines_scrolled_alike(bg, line, TILE_SIZE - first_row)};
+        const int row_count = lines_scrolled_alike(bg, line, TILE_SIZE - first_row);
         for (const Span span : target.spans) {
-            draw_strip(target.plane.line(line), span,
-                       strip_under(span, maps[bg], y, scroll.horizontal), rows);
+            const Strip strip = strip_under(span, maps[bg], y, scroll.horizontal);
+            strip_drawers[row_count - 1](target.plane.line(line), span, strip, first_row);
         }
-        line += rows.count;
+        line += row_count;
     }
 }
 
 }  // namespace
 
-void gfx_forget_bg_rows() {
-    for (BackgroundMap& map : maps) map.forget_row();
+void gfx_forget_bg_cells() {
+    for (BackgroundMap& map : maps) map.forget_cells();
 }
 
 void gfx_draw_bg(int mode, int bg, LayerDepths depths, const LayerTarget& target) {

@@ -33,6 +33,7 @@ struct Span {
     int left, right;
 
     bool is_whole_line() const { return right - left == SCREEN_WIDTH; }
+    bool operator==(const Span&) const = default;
 };
 
 // A region's spans, from left to right. None is empty and no two touch.
@@ -42,6 +43,7 @@ struct ClipSpans {
 
     const Span* begin() const { return spans.data(); }
     const Span* end() const { return spans.data() + count; }
+    bool operator==(const ClipSpans&) const = default;
 };
 
 void clip_compute_windows();

@@ -39,7 +39,7 @@ void look_up_lines() {
     for (int line = render_state.first_line; line < render_state.end_line; ++line) {
         const LayerPixel* const pixels = gfx_main_plane.line(line);
         uint16_t* const colours = screen_line(line);
-#pragma GCC unroll 4
+#pragma GCC unroll 32
         for (int x = 0; x < SCREEN_WIDTH; x += GROUP_WIDTH) {
             store_group(colours + x, colours_of(pixels + x, direct_colour));
         }

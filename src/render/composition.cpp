@@ -31,8 +31,15 @@ constexpr uint8_t CGADSUB_SOURCES = ALL_LAYERS | CGADSUB_BACKDROP;
 
 void gfx_draw_screen(LayerPlane& plane, uint8_t layers, const ClipSet& clip, LayerPixel backdrop) {
     const IoRegisterImage io = memory_map.io_image;
-    const auto target = [&](int layer) {
-        return LayerTarget{plane, clip_spans(clip.visible[layer])};
+    // Layers mostly share their region, so its spans are kept from one to the next.
+    ClipRegion region = WHOLE_LINE;
+    LayerTarget latest = {plane, clip_spans(region)};
+    const auto target = [&](int layer) -> const LayerTarget& {
+        if (clip.visible[layer] != region) {
+            region = clip.visible[layer];
+            latest.spans = clip_spans(region);
+        }
+        return latest;
     };
     plane.fill_lines(render_state.first_line, render_state.end_line, backdrop);
     if (has_layer(layers, LAYER_SPRITES)) gfx_draw_sprites(target(LAYER_SPRITES));
@@ -137,7 +144,7 @@ void catch_up_with_registers() {
     if (ppu_runtime.obj_changed) gfx_build_sprite_list();
     if (std::exchange(ppu.windows_changed, false)) clip_compute_windows();
     if (std::exchange(ppu_runtime.vram_changed, false)) {
-        gfx_forget_bg_rows();
+        gfx_forget_bg_cells();
         gfx_forget_sprite_lines();
     }
 }

@@ -15,5 +15,5 @@ void gfx_draw_sprites(const LayerTarget& target);
 void gfx_build_sprite_list();
 
 // To be called when VRAM has changed.
-void gfx_forget_bg_rows();
+void gfx_forget_bg_cells();
 void gfx_forget_sprite_lines();

@@ -92,8 +92,8 @@ void draw_sprite(const VisibleSprite& sprite, const SpriteTiles& tiles, int line
         unsigned word = sprite.corner_word + y / TILE_SIZE * sprite.row_step +
                         first_column * sprite.column_step;
         for (int x = sprite.x + first_column * TILE_SIZE; x < right; x += TILE_SIZE) {
-            tile_draw_clipped<overwrite_group>(sprite_plane.line(line) + x,
-                                               {attributes, tiles.rows(word)}, rows, PixelGroup{});
+            tile_draw_full<overwrite_group>(sprite_plane.line(line) + x,
+                                            {attributes, tiles.rows(word)}, rows);
             word += sprite.column_step;
         }
         line += rows.count;
