@@ -187,7 +187,8 @@ put_player      ldx fox_x
                 beq +
                 jsr running_pose
 +               jmp put_fox
-_arc            .byte 4 * LEAP_HEIGHT * range(LEAP_FRAMES) * (LEAP_FRAMES - range(LEAP_FRAMES)) / LEAP_FRAMES ** 2
+_time           = range(LEAP_FRAMES)
+_arc            .byte 4 * LEAP_HEIGHT * _time * (LEAP_FRAMES - _time) / LEAP_FRAMES ** 2
 
 put_counter     ldx #COUNTER_X
                 stx sprite_x
