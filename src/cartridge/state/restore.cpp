@@ -4,6 +4,7 @@
 
 #include "core/bus.h"
 #include "core/cpu.h"
+#include "core/io_registers.h"
 #include "core/ppu.h"
 #include "core/settings.h"
 #include "sound/apu.h"
@@ -39,7 +40,10 @@ void resume_cpu() {
 // The reset has already told the renderer that nothing it knew is valid.
 void resume_picture() {
     ppu_build_colour_table();
-    // HDMA takes up its tables again only at the end of a frame, so the first is not fit to show.
+    // A state is taken between frames, when every enabled channel is at the start of its table.
+    // Without them the game would gain their time in its first frame, and go on differently.
+    if (!settings.hdma_disabled) ppu_runtime.hdma_mask = memory_map.io_image[HDMAEN];
+    // A foreign state may come from the middle of a frame, so the first is not shown.
     ppu_runtime.render_this_frame = false;
 }
 

@@ -106,10 +106,7 @@ TEST_P(StateOfScene, GoesOnAsIfItHadNeverBeenSaved) {
     ASSERT_TRUE(state_load_file(path));
     const Run after_loading = run_on();
     EXPECT_TRUE(after_loading.pictures == straight.pictures);
-    // The other two use HDMA, whose time the CPU gains in the first frame.
-    if (std::string(GetParam()) == "layers") {
-        EXPECT_TRUE(after_loading.ram == straight.ram);
-    }
+    EXPECT_TRUE(after_loading.ram == straight.ram);
 }
 
 INSTANTIATE_TEST_SUITE_P(, StateOfScene, testing::Values("layers", "blend", "mode7"));
