@@ -17,6 +17,7 @@
 #include "shell/resources/strings.h"
 #include "shell/screens.h"
 #include "shell/skins.h"
+#include "shell/wave_ring.h"
 #include "sound/apu.h"
 
 namespace {
@@ -52,7 +53,7 @@ void dispatch(const Message& message) {
     if (!TranslateAcceleratorW(main_accelerators, message)) SendMessageW(message);
 }
 
-void run_message_loop() {
+void shell_main() {
     Message message{};
     while (shell_keep_running) {
         if (shell_app_state == APP_RUNNING) {
@@ -67,8 +68,9 @@ void run_message_loop() {
 
 // When the desktop itself goes away the platform ends the process on the spot, with no message
 // and nowhere to show one.
-void rescue_battery_ram() {
+void stop_game_unseen() {
     if (shell_app_state != APP_TITLE) static_cast<void>(sram_save(shell_srm_file_name()));
+    wave_close();
 }
 
 }  // namespace
@@ -80,8 +82,8 @@ int shell_winmain() {
         return 0;
     }
     keys_select_table();
-    std::atexit(rescue_battery_ram);
-    run_message_loop();
+    std::atexit(stop_game_unseen);
+    shell_main();
     settings_save();
     return 0;
 }

@@ -50,7 +50,7 @@ bool run_desktop_dialog(QDialog& dialog) {
     const InputBlocker blocker(dialog);
     dialog.setWindowModality(Qt::NonModal);
     // Without a window manager nothing else would give it an edge, or the keyboard.
-    dialog.setStyleSheet("QDialog { border: 1px solid #8E869C; }");
+    dialog.setStyleSheet(dialog.styleSheet() + "QDialog { border: 1px solid #8E869C; }");
     dialog.show();
     dialog.activateWindow();
     wait_for_dialog([&] { return dialog.isHidden(); });
@@ -115,6 +115,7 @@ void MessageBoxW(TextView text, MessageBoxIcon icon) {
     QMessageBox box(error ? QMessageBox::Critical : QMessageBox::Information, {}, to_qt(text),
                     QMessageBox::Ok, device);
     box.setTextFormat(Qt::PlainText);
+    box.setStyleSheet("QLabel, QPushButton { font-size: 12pt; }");
     if (termination_was_signalled()) {
         QTimer::singleShot(UNATTENDED_MESSAGE_TIME, &box, &QMessageBox::accept);
     }

@@ -17,9 +17,8 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override {
-        if (const auto* bar = qobject_cast<QMenuBar*>(parentWidget())) {
-            move(x(), std::max(0, bar->mapToGlobal(QPoint()).y() - height()));
-        }
+        const int lowest = device->menu_bar.widget->mapToGlobal(QPoint()).y() - height();
+        if (y() > lowest) move(x(), std::max(0, lowest));
         QMenu::showEvent(event);
     }
 };

@@ -1,9 +1,10 @@
 #include "platform/desktop/single_instance.h"
 
-#include <QCoreApplication>
 #include <QCryptographicHash>
+#include <QGuiApplication>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QWindow>
 
 #include "platform/desktop/device.h"
 #include "platform/desktop/user_folders.h"
@@ -14,6 +15,15 @@ namespace {
 constexpr int CONNECT_MILLISECONDS = 2000;
 
 QString socket_name;
+
+void come_to_front() {
+    if (!device || !device->windowHandle()) return;
+    // X ignores a request for the focus that is dated before the focus last moved, and Qt dates it
+    // by the last event it has had. Setting the title brings one in.
+    device->windowHandle()->setTitle(device->windowTitle());
+    QGuiApplication::sync();
+    SetForegroundWindow(&device->main_window);
+}
 
 }  // namespace
 
@@ -27,7 +37,7 @@ bool claim_instance_name(const QString& name) {
     server->setSocketOptions(QLocalServer::AbstractNamespaceOption);
     QObject::connect(server, &QLocalServer::newConnection, [server] {
         while (QLocalSocket* caller = server->nextPendingConnection()) caller->deleteLater();
-        if (device) SetForegroundWindow(&device->main_window);
+        come_to_front();
     });
     return server->listen(socket_name) ||
            server->serverError() != QAbstractSocket::AddressInUseError;

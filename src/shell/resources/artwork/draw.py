@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
-"""Draws the PNG files beside this script. Needs python3-pil and fonts-dejavu-core.
+"""Draws the PNG files beside this script. Run `scripts/install-packages artwork` first.
 
-The pictures are kept in the repository, so the build needs neither. Shapes are given in the
+The pictures are kept in the repository, so the build does not run it. Shapes are given in the
 handheld's pixels, drawn several times as large and then reduced, which smooths their edges.
 """
 
