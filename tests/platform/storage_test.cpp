@@ -1,0 +1,76 @@
+#include <gmock/gmock.h>
+#include <sys/stat.h>
+
+#include "platform/bmp_file.h"
+#include "platform/file_system.h"
+#include "platform/pictures.h"
+#include "platform/registry.h"
+#include "platform/user_folders_test.h"
+
+namespace {
+
+using testing::ElementsAre;
+using Storage = UserFoldersTest;
+
+OpenKey open_key() {
+    return RegCreateKeyExW(u"SOFTWARE\\Apps\\Wexdal");
+}
+
+TEST_F(Storage, RegistryTextsComeBackAsTheyWentIn) {
+    for (const TextView text : {u"/Spiele/Fuchs & Bär, \"neu\"; 狐.sfc", u"\\Storage Card\\new",
+                                u"@ByteArray(x)", u" two\nlines "}) {
+        RegSetValueExW(open_key(), u"Some Path", text);
+        // Another file with the same bytes, so that no cache can answer.
+        write_text("config/brindlefox/Copy.ini", read_text(REGISTRY));
+        Text read;
+        EXPECT_TRUE(RegQueryValueExW(RegCreateKeyExW(u"Copy"), u"Some Path", read));
+        EXPECT_EQ(to_narrow(read), to_narrow(text));
+    }
+}
+
+TEST_F(Storage, HandWrittenRegistryValuesAreReadOrRefused) {
+    write_registry(
+        "Hex=0x51\nPadded=010\nWord=yes\nNegative=-1\nHuge=4294967296\n"
+        "Skins Path=/a, b\nCut=/a\\0/b\n");
+    const OpenKey key = open_key();
+    const auto number = [&](TextView name) {
+        uint32_t value = 7;
+        RegQueryValueExW(key, name, value);
+        return value;
+    };
+    EXPECT_EQ(number(u"Hex"), 0x51U);
+    EXPECT_EQ(number(u"Padded"), 10U);
+    for (const TextView name : {u"Word", u"Negative", u"Huge", u"Missing"}) {
+        EXPECT_EQ(number(name), 7U) << to_narrow(name);
+    }
+    Text text;
+    EXPECT_FALSE(RegQueryValueExW(key, u"Cut", text));
+    EXPECT_TRUE(RegQueryValueExW(key, u"Skins Path", text));
+    EXPECT_EQ(to_narrow(text), "/a, b");
+}
+
+TEST_F(Storage, TheDevicesRootIsInTheUsersDataFolder) {
+    EXPECT_EQ(native_path(u"\\sa1.log"), folder.path("data/brindlefox/sa1.log"));
+    EXPECT_EQ(native_path(u"/skins\\pad.bmp"), "/skins/pad.bmp");
+}
+
+TEST_F(Storage, OnlyOrdinaryFilesAreFoundWhateverTheirCase) {
+    for (const char* name : {"b.TXT", "A.txt", "c.bmp", "folder.txt/d.txt"}) write_text(name, "");
+    ASSERT_EQ(mkfifo(folder.path("pipe.txt").c_str(), 0600), 0);
+    EXPECT_THAT(FindFilesW(to_wide(folder.path()), u"*.txt"), ElementsAre(u"A.txt", u"b.TXT"));
+}
+
+TEST_F(Storage, BitmapsAreReadTopRowFirstAndBadOnesAreEmpty) {
+    Bytes file = bmp_file(2, 2, [](int x, int y) { return y ? 0x0F0F0F : 0xFF0000 >> 8 * x; });
+    const auto load = [&] { return SHLoadDIBitmap(to_wide(folder.write("a.bmp", file))).pixels; };
+    EXPECT_THAT(load(), ElementsAre(0xF800, 0x07E0, 0x0861, 0x0861));
+
+    store_le<uint32_t>(&file[22], 30000);  // the height
+    EXPECT_THAT(load(), ElementsAre());
+    file.resize(20);
+    EXPECT_THAT(load(), ElementsAre());
+    ASSERT_EQ(mkfifo(folder.path("pipe.bmp").c_str(), 0600), 0);
+    EXPECT_THAT(SHLoadDIBitmap(to_wide(folder.path("pipe.bmp"))).pixels, ElementsAre());
+}
+
+}  // namespace

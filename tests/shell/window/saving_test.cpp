@@ -1,0 +1,144 @@
+#include <csignal>
+#include <filesystem>
+
+#include "shell/window/player_test.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+using Saving = PlayerTest;
+
+TEST_F(Saving, SlotsBringBackThePlaceAndTheMusicGoesOn) {
+    start();
+    play_demo();
+    wait_for_music();
+    walk_to(RIGHT_SIDE);
+    for (int slot = 0; slot < 9; ++slot) {
+        pause();
+        fs::remove(folder.path("sound.raw"));
+        choose(save_position(slot));
+        wait_for(Screen::PLAYING);
+        EXPECT_TRUE(fs::exists(folder.path(GAME + ".00" + std::to_string(slot))));
+    }
+    wait_for_music();
+
+    walk_to(LEFT_SIDE);
+    pause();
+    fs::remove(folder.path(GAME + ".007"));
+    choose(load_position(7));
+    dismiss_message_about(GAME + ".007");
+    wait_for(Screen::PAUSED);
+    fs::remove(folder.path("sound.raw"));
+    choose(load_position(8));
+    wait_for_fox(RIGHT_SIDE);
+    wait_for_music();
+}
+
+TEST_F(Saving, EachGamesBatteryRamGoesToItsOwnFile) {
+    Bytes other_save(2048);
+    std::ranges::copy(Bytes{40, 0, 'B', 'F'}, other_save.begin());
+    folder.write("other.srm", other_save);
+    folder.write("other.smc", read_bytes(built_cartridge("demo")));
+    write_text("broken.zip", "PK\3\4 and no more");
+
+    start();
+    play_demo();
+    pause();
+    choose(save_position(ANY_FILE));
+    answer_file_dialog("Save State", "before.kst");
+    wait_for(Screen::PAUSED);
+    resume();
+    leap_and_walk_to(RIGHT_SIDE);
+    pause();
+
+    choose(LOAD_ROM);
+    answer_file_dialog("Open ROM", "broken.zip");
+    dismiss_message_about("broken.zip");
+    wait_for(Screen::PAUSED);
+    EXPECT_EQ(saved_leaps(), 1);
+    resume();
+    walk_to(LEFT_SIDE);
+    pause();
+
+    // The state takes the leap back, with no pause afterwards to write that down.
+    choose(load_position(ANY_FILE));
+    answer_file_dialog("Load State", "before.kst");
+    wait_for(Screen::PAUSED);
+    choose(LOAD_ROM);
+    answer_file_dialog("Open ROM", "other.smc");
+    wait_for(Screen::PLAYING);
+    leap_and_walk_to(RIGHT_SIDE);
+    keyboard({"key", "ctrl+q"});
+    expect_clean_exit();
+    EXPECT_EQ(saved_leaps(), 0);
+    EXPECT_EQ(saved_leaps("other"), 41);
+}
+
+TEST_F(Saving, AFailedWriteIsReportedAndTriedAgain) {
+    start();
+    play_demo();
+    leap_and_walk_to(RIGHT_SIDE);
+    fs::create_directory(folder.path(GAME + ".srm"));
+    tap({120, 100});
+    dismiss_message_about(GAME + ".srm");
+    wait_for(Screen::PAUSED);
+
+    fs::remove(folder.path(GAME + ".srm"));
+    choose(LOAD_ROM);
+    wait_for_window("Open ROM");
+    EXPECT_EQ(saved_leaps(), 1);
+    keyboard({"key", "Escape"});
+    wait_for(Screen::PAUSED);
+
+    fs::remove(folder.path(GAME + ".srm"));
+    fs::create_directory(folder.path(GAME + ".srm"));
+    choose(EXIT);
+    dismiss_message_about(GAME + ".srm");
+    expect_clean_exit();
+}
+
+TEST_F(Saving, HoweverTheProgramIsEndedEverythingIsWritten) {
+    const auto close_window = [&] { desktop.ask_to_close(window().value_or(DesktopWindow{})); };
+    const auto interrupt = [&] { program->send_signal(SIGINT); };
+    const auto terminate = [&] { program->send_signal(SIGTERM); };
+    const auto option_dialog = [&] { open_dialog(SOUND); };
+    const auto file_dialog = [&] {
+        choose(LOAD_ROM);
+        wait_for_window("Open ROM");
+    };
+    const struct {
+        std::function<void()> open_while_paused, end;
+    } cases[] = {
+        {nullptr, interrupt},        {nullptr, close_window},  {option_dialog, close_window},
+        {file_dialog, close_window}, {file_dialog, terminate},
+    };
+    int leaps = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(leaps);
+        start();
+        play_demo();
+        leap_and_walk_to(RIGHT_SIDE);
+        if (c.open_while_paused) {
+            pause();
+            c.open_while_paused();
+        }
+        fs::remove(folder.path(GAME + ".srm"));
+        write_registry("LastOpenDir=" + folder.path(GAME + ".SFC"));
+        c.end();
+        expect_clean_exit();
+        ASSERT_EQ(saved_leaps(), ++leaps);
+        expect_settings({"SoundQuality=5"});
+    }
+}
+
+TEST_F(Saving, TheBatteryRamOutlivesTheDesktop) {
+    start();
+    play_demo();
+    leap_and_walk_to(RIGHT_SIDE);
+    desktop.shut_down();
+    wait_until("the program to end", [&] { return program->exit_code().has_value(); });
+    EXPECT_EQ(saved_leaps(), 1);
+}
+
+}  // namespace
