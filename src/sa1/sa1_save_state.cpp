@@ -25,10 +25,8 @@ enum Memo : uint16_t {
 };
 
 enum Condition : uint8_t {
-    HALTED = 0x01,
-    WAIT_LOOP_SEEN = 0x02,
-    IDLE_HALT_DISARMED = 0x04,
-    PIXEL_WINDOW_OUTLIVED_RESET = 0x08,
+    IDLE_HALT_DISARMED = 0x01,
+    PIXEL_WINDOW_OUTLIVED_RESET = 0x02,
 };
 
 uint8_t& memo(Memo field) {
@@ -52,11 +50,8 @@ uint8_t slots_set_to_default() {
 }
 
 uint8_t conditions() {
-    const Sa1State& state = sa1_state;
     const bool pixels_selected = sa1_register(SA1_BMAP) & BMAP_PIXELS;
-    return (sa1_has_started() && !state.executing && !state.stopped ? HALTED : 0) |
-           (state.wait_count != 0 ? WAIT_LOOP_SEEN : 0) |
-           (state.wait_address != state.known_wait_address ? IDLE_HALT_DISARMED : 0) |
+    return (sa1_state.wait_address != sa1_state.known_wait_address ? IDLE_HALT_DISARMED : 0) |
            (sa1_window_shows_pixels() && !pixels_selected ? PIXEL_WINDOW_OUTLIVED_RESET : 0);
 }
 
@@ -82,14 +77,15 @@ void restore_cpu() {
     w65816::apply_register_widths(sa1_registers);
     sa1_unpack_p();
     sa1_select_op_table();
-    sa1_state.stopped = ccnt_stops(sa1_register(SA1_CCNT));
-    sa1_state.executing = !sa1_state.stopped && !saved_with(HALTED);
-    sa1_state.wait_count = saved_with(WAIT_LOOP_SEEN);
-    sa1_state.wait_address =
-        saved_with(IDLE_HALT_DISARMED) ? NOWHERE : sa1_state.known_wait_address;
+
+    // One that was idle runs too, and soon halts again by itself.
+    const uint8_t ccnt = sa1_register(SA1_CCNT);
+    sa1_state.stopped = ccnt_stops(ccnt);
+    sa1_state.executing = !sa1_state.stopped;
+    if (saved_with(IDLE_HALT_DISARMED)) sa1_state.wait_address = NOWHERE;
 
     // Only an SA-1 that has never been out of reset lacks a stack. No write may wake that one.
-    if (sa1_state.stopped && sa1_registers.s == 0) sa1_flags.op_table = nullptr;
+    if ((ccnt & CCNT_RESET) && sa1_registers.s == 0) sa1_flags.op_table = nullptr;
 }
 
 void restore_units() {

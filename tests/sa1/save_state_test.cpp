@@ -64,17 +64,9 @@ TEST_F(Sa1SaveState, TheSa1IsLeftInTheConditionItWasSavedIn) {
         std::function<void()> before_saving;
     } cases[] = {
         {"never started", [] {}},
-        {"about to halt",
+        {"running",
          [&] {
-             loop({NOP, NOP, 0x80, 0xFC});
-         }},
-        {"halted",
-         [&] {
-             loop({0x80, 0xFE});
-         }},
-        {"disarmed",
-         [&] {
-             loop({INX, NOP, 0x80, 0xFC});
+             loop({NOP, NOP, NOP});
          }},
         {"waiting",
          [&] {
@@ -92,9 +84,9 @@ TEST_F(Sa1SaveState, TheSa1IsLeftInTheConditionItWasSavedIn) {
     };
     const auto condition = [] {
         const Sa1State& s = sa1_state;
-        return std::tuple(sa1_has_started(), s.executing, s.waiting_for_interrupt, s.wait_address,
-                          s.wait_count, s.bwram_window, memory_map.bwram, s.bitmap_format,
-                          s.read_map[6], s.conv_count, sa1_pack_p(), sa1_registers.pc);
+        return std::tuple(sa1_has_started(), s.waiting_for_interrupt, s.bwram_window,
+                          memory_map.bwram, s.bitmap_format, s.read_map[6], s.conv_count,
+                          sa1_pack_p(), sa1_registers.pc);
     };
     for (const auto& c : cases) {
         insert_sa1(0x10000, "ZX3J");
@@ -107,6 +99,33 @@ TEST_F(Sa1SaveState, TheSa1IsLeftInTheConditionItWasSavedIn) {
             ASSERT_TRUE(state_load(state));
             EXPECT_EQ(condition(), saved) << c.what << " over " << other.what;
         }
+    }
+}
+
+TEST_F(Sa1SaveState, AnIdleSa1RunsAfterALoadUntilItHaltsAgain) {
+    insert_sa1(0x10000, "ZX3J");
+    keep_log();
+    start({0x80, 0xFE}, WAIT_LOOP);
+    run_slices(1);
+    ASSERT_TRUE(state_load(state_write()));
+    EXPECT_TRUE(sa1_state.executing);
+    run_slices(1);
+    EXPECT_EQ(log(), HALTED + HALTED);
+}
+
+TEST_F(Sa1SaveState, ALoadCanDisarmTheIdleHaltButNeverArmsIt) {
+    insert_sa1(0x10000, "ZX3J");
+    start({INX, 0x80, 0xFD}, WAIT_LOOP);
+    const Bytes armed = state_write();
+    run_slices(1);
+    const Bytes disarmed = state_write();
+
+    insert_sa1(0x10000, "ZX3J");
+    for (const Bytes& state : {disarmed, armed}) {
+        ASSERT_TRUE(state_load(state));
+        start({0x80, 0xFE}, WAIT_LOOP);
+        run_slices(10);
+        EXPECT_TRUE(sa1_state.executing);
     }
 }
 
