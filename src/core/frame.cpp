@@ -97,6 +97,7 @@ void run_lines_before(int end, RunLine run_line) {
 }
 
 void end_frame() {
+    if (settings.superfx) fx_end_frame();
     if (settings.sound_emulation && settings.sound_sync) wave_submit_frame();
     cpu_state.scan_line = 0;
     cpu_state.nmi_active = false;
@@ -110,7 +111,6 @@ void end_frame() {
 }  // namespace
 
 void frame_run() {
-    if (settings.superfx) fx_start_frame();
     cpu_state.scan_line = 0;
     run_lines_before(ppu.screen_height + 1, run_visible_line);
     start_vblank();

@@ -142,9 +142,22 @@ TEST_F(SuperFxRun, AnEndlessProgramIsCutOffHoweverOftenItIsStarted) {
     const uint16_t after_many = r(1);
     EXPECT_LE(after_many, FX_FULL_RESERVE / 131072 + 3);
 
+    // The last start has its one full run, and then the program is left alone.
+    run_frames(3);
+    EXPECT_NEAR(r(1) - after_many, FX_RUN_CAP / 131072.0, 1);
+}
+
+TEST_F(SuperFxRun, AProgramThatOutrunsTheReserveStillFinishes) {
+    // R1 times 131072 instructions, counted in R2. The fifth run is too much for one frame.
+    for (int i = 0; i < 5; ++i) {
+        ASSERT_FALSE(running());
+        mem_read_byte(SFR + 1);
+        set(1, 50);
+        run({WITH + 15, TO + 13, LOOP, NOP, DEC + 1, BNE, 0xFB, INC + 2});
+    }
+    EXPECT_EQ(std::pair(running(), irq_pending()), std::pair(true, false));
     run_frames(1);
-    resume();
-    EXPECT_NEAR(r(1) - after_many, FX_RESERVE_PER_FRAME / 131072.0, 1);
+    EXPECT_EQ(std::tuple(r(2), running(), irq_pending()), std::tuple(250, false, true));
 }
 
 TEST_F(SuperFxRun, ABreakpointEndsTheRun) {

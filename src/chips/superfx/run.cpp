@@ -49,6 +49,15 @@ uint32_t interpret_to_breakpoint(uint32_t budget, SuperFxState& fx, bool use_sec
     return executed;
 }
 
+void run_for_cpu(SuperFxState& fx, uint32_t budget) {
+    fx.held_over = false;
+    if (!(fx.register_block[FX_SFR] & SFR_GO) || !owns(fx, SCMR_RON | SCMR_RAN)) return;
+    fx_execute(budget);
+    const auto sfr = load_le<uint16_t>(fx.register_block + FX_SFR);
+    if ((sfr & (SFR_IRQ | SFR_GO)) == SFR_IRQ) irq_raise(IRQ_SUPERFX);
+    fx.held_over = (sfr & SFR_GO) && !settings.superfx_budget && budget < FX_RUN_CAP;
+}
+
 }  // namespace
 
 uint32_t fx_interpret_count(uint32_t budget, SuperFxState& fx) {
@@ -94,13 +103,11 @@ int32_t fx_execute(uint32_t budget) {
 }
 
 void fx_start_from_cpu() {
-    const SuperFxState& fx = fx_state;
-    if (!owns(fx, SCMR_RON | SCMR_RAN)) return;
-    fx_execute(run_budget(fx));
-    const auto sfr = load_le<uint16_t>(fx.register_block + FX_SFR);
-    if ((sfr & (SFR_IRQ | SFR_GO)) == SFR_IRQ) irq_raise(IRQ_SUPERFX);
+    run_for_cpu(fx_state, run_budget(fx_state));
 }
 
-void fx_start_frame() {
-    fx_state.reserve = std::min(fx_state.reserve + FX_RESERVE_PER_FRAME, FX_FULL_RESERVE);
+void fx_end_frame() {
+    SuperFxState& fx = fx_state;
+    fx.reserve = std::min(fx.reserve + FX_RESERVE_PER_FRAME, FX_FULL_RESERVE);
+    if (fx.held_over) run_for_cpu(fx, FX_RUN_CAP);
 }

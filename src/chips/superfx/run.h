@@ -11,6 +11,8 @@ constexpr uint32_t FX_RUN_CAP = 8'000'000;
 
 // A program could still start such a run thousands of times in a frame. So all runs draw on one
 // reserve, which each frame tops up with over ten times what the real chip could execute in it.
+// A run that finds too little there goes on at the end of the frame. The main CPU sees a chip that
+// is busy for a while, as the real one would have been.
 constexpr uint32_t FX_FULL_RESERVE = 4 * FX_RUN_CAP;
 constexpr uint32_t FX_RESERVE_PER_FRAME = 4'000'000;
 

@@ -83,6 +83,7 @@ struct SuperFxState {
     uint32_t countdown;          // instructions left in this burst, the current one included
     uint32_t countdown_at_stop;  // 0 until STOP cuts a burst short
     uint32_t reserve;            // what runs without a budget may still execute
+    bool held_over;              // the last run was cut short for want of that
 
     // A developer's breakpoints. Nothing in the application sets them.
     bool stop_mode;

@@ -13,5 +13,5 @@ void fx_init_default();
 uint8_t fx_read_register(uint16_t address);
 void fx_write_register(uint8_t value, uint16_t address);
 
-// Called once a frame. The chip's work takes no emulated time, so it is rationed by the frame.
-void fx_start_frame();
+// The chip's work takes no emulated time, so it is rationed by the frame.
+void fx_end_frame();
