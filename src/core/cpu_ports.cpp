@@ -176,7 +176,7 @@ void io_write_cpu(uint8_t value, uint16_t address) {
         if (is_dma_register(address)) {
             write_dma_register(value, address);
         } else if (settings.sdd1 && address >= SDD1_BANK_FIRST && address <= SDD1_BANK_LAST) {
-            sdd1_map_region(address - SDD1_BANK_FIRST, value & 7);
+            sdd1_map_region(address - SDD1_BANK_FIRST, value & SDD1_CHUNK_MASK);
         }
     }
     image[address] = value;

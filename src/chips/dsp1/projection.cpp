@@ -132,7 +132,7 @@ Dsp1Results dsp1_next_scanline() {
     Dsp1State& s = dsp1_state;
     const int16_t line = s.scan_line;
     s.scan_line = low_word(line + 1);
-    if (line == 0) return s.line_results;  // it would divide by zero, so it repeats the one before
+    if (line == 0) return s.line_results;  // it repeats whichever line was worked out last
 
     const double y = line - s.horizon;
     const Dsp1Point centre = dsp1_ground_point(0, y);

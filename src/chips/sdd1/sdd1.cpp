@@ -15,7 +15,6 @@ constexpr unsigned REGION_COUNT = 4;
 constexpr unsigned BANKS_PER_REGION = 16;
 constexpr unsigned FIRST_BANK = 0xC0;
 constexpr uint32_t CHUNK_SIZE = BANKS_PER_REGION * BANK_SIZE;
-constexpr unsigned CHUNK_MASK = 7;
 constexpr uint8_t LOGGED_CHUNK_BITS = 0xF0;
 
 Sdd1LogRecord record_of(const DmaChannel& channel) {
@@ -65,7 +64,7 @@ void sdd1_map_region(unsigned region, unsigned chunk) {
 
 void sdd1_remap_all() {
     for (unsigned region = 0; region < REGION_COUNT; ++region) {
-        sdd1_map_region(region, memory_map.io_image[SDD1_BANK_FIRST + region] & CHUNK_MASK);
+        sdd1_map_region(region, memory_map.io_image[SDD1_BANK_FIRST + region] & SDD1_CHUNK_MASK);
     }
 }
 

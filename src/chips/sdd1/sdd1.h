@@ -9,6 +9,7 @@
 
 constexpr uint16_t SDD1_BANK_FIRST = 0x4804;
 constexpr uint16_t SDD1_BANK_LAST = 0x4807;
+constexpr uint8_t SDD1_CHUNK_MASK = 0x07;  // of a bank register: the megabyte that its window shows
 
 // One transfer that asked for decompression, the same in memory and in the log file.
 struct Sdd1LogRecord {
