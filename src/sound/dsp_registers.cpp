@@ -64,6 +64,7 @@ void soft_reset() {
 }
 
 void apply_flags(uint8_t flags) {
+    if (flags & FLG_SOFT_RESET) return soft_reset();
     dsp_set_echo_write(!(flags & FLG_ECHO_WRITE_OFF));
     sound_output.mute = flags & FLG_MUTE;
     for (DspVoice& voice : dsp_state.voices) {
@@ -123,7 +124,7 @@ void apply_register(uint8_t number, uint8_t value, bool changed) {
     case DSP_EON:
         if (changed) dsp_set_echo_enable(value);
         break;
-    case DSP_FLG: value& FLG_SOFT_RESET ? soft_reset() : apply_flags(value); break;
+    case DSP_FLG: apply_flags(value); break;
     case DSP_KOF: key_off(value); break;
     case DSP_ENDX: dsp_register(DSP_ENDX) = 0; break;
     case DSP_EFB: dsp_state.echo_feedback = signed_byte(value); break;

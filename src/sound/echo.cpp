@@ -37,10 +37,18 @@ void filter(const int32_t* delayed, int32_t* output, size_t count) {
     std::copy_n(dsp_fir_history.begin() + count, FIR_HISTORY, dsp_fir_history.begin());
 }
 
+// The history is a ring that goes on turning while nothing is stored in it.
+void bypass_filter(const int32_t* delayed, int32_t* output, size_t count) {
+    std::copy_n(delayed, count, output);
+    const auto history =
+        std::span(dsp_fir_history).first(FIR_HISTORY).last(FIR_TAP_COUNT * output_channels());
+    std::rotate(history.begin(), history.begin() + count % history.size(), history.end());
+}
+
 // Within a stretch that does not wrap, no value that is read depends on one that is written.
 void run_stretch(int32_t* ring, const int32_t* input, int32_t* output, size_t count) {
     if (dsp_state.fir_identity) {
-        std::copy_n(ring, count, output);
+        bypass_filter(ring, output, count);
     } else {
         (sound_output.stereo ? filter<2> : filter<1>)(ring, output, count);
     }
@@ -85,8 +93,8 @@ void dsp_set_echo_write(bool enabled) {
 }
 
 void dsp_update_echo_delay() {
-    uint32_t length = (dsp_register(DSP_EDL) & EDL_MASK) * MS_PER_EDL * sound_output.rate / 1000;
-    if (sound_output.stereo) length *= 2;
+    const uint32_t delay_ms = (dsp_register(DSP_EDL) & EDL_MASK) * MS_PER_EDL;
+    const uint32_t length = delay_ms * sound_output.rate / 1000 * output_channels();
     dsp_state.echo_length = length;
     dsp_state.echo_position = length != 0 ? dsp_state.echo_position % length : 0;
     dsp_set_echo_enable(dsp_state.echo_voices);

@@ -89,7 +89,7 @@ void sound_set_output_rate(int rate_index) {
     sound_output.mute = false;
     sound_output.rate = playback_rate(rate_index);
     // Whole sample frames, or left and right would change places from one buffer to the next.
-    const uint32_t frame_bytes = bytes_per_value() * (sound_output.stereo ? 2 : 1);
+    const uint32_t frame_bytes = bytes_per_value() * output_channels();
     const uint32_t unit = std::max<uint32_t>(frame_bytes, 2);
     const uint32_t bytes = sound_output.rate * frame_bytes / memory_map.frame_rate;
     sound_output.buffer_bytes = (bytes + unit - 1) / unit * unit;

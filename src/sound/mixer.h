@@ -15,6 +15,10 @@ struct SoundOutput {
 };
 inline SoundOutput sound_output;
 
+inline uint32_t output_channels() {
+    return sound_output.stereo ? 2 : 1;
+}
+
 // Resets the DSP, chooses the output format and has the host open its output.
 // Rate 0 asks for no output.
 bool sound_init(int rate_index, bool stereo);

@@ -240,7 +240,7 @@ uint32_t play_voice(unsigned number, uint32_t length, bool modulated) {
 }  // namespace
 
 void mix_voices(std::span<int32_t> dry, std::span<int32_t> echo_input) {
-    const uint32_t length = sound_output.stereo ? dry.size() / 2 : dry.size();
+    const uint32_t length = dry.size() / output_channels();
     const uint32_t modulated = dsp_state.pitch_mod_voices & ~dsp_register(DSP_NON);
     if (modulated != 0) std::fill_n(pitch_modulation.begin(), length, 0);
 

@@ -16,11 +16,14 @@ protected:
         }
     }
 
-    void scramble_echo() {
+    void scramble_filter() {
         const bool filtered = random() % 4 != 0;
-        for (int tap = 0; filtered && tap < 8; ++tap) {
-            write_dsp(tap << 4 | DSP_FIR, random() % 128 - 64);
+        for (int tap = 0; tap < 8; ++tap) {
+            write_dsp(tap << 4 | DSP_FIR, filtered ? random() % 128 - 64 : 0);
         }
+    }
+
+    void scramble_echo() {
         for (const uint8_t number : {DSP_EFB, DSP_EON, DSP_DIR}) write_dsp(number, random());
         write_dsp(DSP_EDL, random() % 3);
         write_dsp(DSP_FLG, random() & FLG_NOISE_CLOCK);
@@ -50,6 +53,7 @@ TEST_F(Mixer, AgreesWithAPlainMixerOnRandomMusic) {
         ReferenceMixer reference;
         const size_t count = sound_output.buffer_bytes / (sound_output.sixteen_bit ? 2 : 1);
         for (int frame = 0; frame < 20; ++frame) {
+            scramble_filter();
             scramble_voices();
             const std::vector<int> expected = reference.mix(count);
             ASSERT_EQ(mix(count), expected) << "seed " << seed << ", frame " << frame;

@@ -131,14 +131,17 @@ void ReferenceMixer::play(unsigned number, std::vector<int>& all, std::vector<in
 
 int ReferenceMixer::echo(int input) {
     delay_.resize(dsp_state.echo_length);
-    history_.push_front(delay_.front());
-    history_.pop_back();
+    const int delayed = delay_.front();
     delay_.pop_front();
+    const unsigned slots = 8 * channels();
+    ++newest_;
+    if (!dsp_state.fir_identity) history_[newest_ % slots] = delayed;
     int64_t sum = 0;
     for (unsigned tap = 0; tap < 8; ++tap) {
-        sum += int64_t{int8_t(sound_io.dsp_registers[tap * 16 + 15])} * history_[tap * channels()];
+        sum += int64_t{int8_t(sound_io.dsp_registers[tap * 16 + 15])} *
+               history_[(newest_ - tap * channels()) % slots];
     }
-    const int filtered = dsp_state.fir_identity ? history_[0] : wrapped(sum) / 128;
+    const int filtered = dsp_state.fir_identity ? delayed : wrapped(sum) / 128;
     delay_.push_back(input + wrapped(int64_t{filtered} * dsp_state.echo_feedback) / 128);
     return filtered;
 }

@@ -11,7 +11,7 @@
 
 class ReferenceMixer {
 public:
-    // Mixes from the DSP as it is now, without changing it. The echo's settings must stay the same
+    // Mixes from the DSP as it is now, without changing it. The echo's delay must stay the same
     // from one call to the next.
     std::vector<int> mix(size_t count);
 
@@ -27,5 +27,6 @@ private:
     uint32_t noise_ = 0;
     std::vector<int> modulation_;
     std::deque<int> delay_;
-    std::deque<int> history_ = std::deque<int>(16);  // newest first
+    std::array<int, 16> history_{};
+    unsigned newest_ = 0;
 };
