@@ -1,4 +1,5 @@
 #include "sound/sound_test.h"
+#include "sound/spc700.h"
 
 namespace {
 
@@ -61,8 +62,10 @@ TEST_F(BootRom, TakesBlocksOfAnyLengthAndStartsTheProgram) {
             ASSERT_EQ(Bytes(stored, stored + bytes.size()), bytes) << "delay " << delay;
         }
         start(0x0456);
+        apu_store_registers();
         const SoundCpuRegisters& cpu = sound_registers;
         EXPECT_EQ(Bytes({cpu.a, cpu.x, cpu.y, cpu.s}), Bytes({0, 0, 0, 0xEF}));
+        EXPECT_EQ(cpu.psw, PSW_ZERO);
         EXPECT_EQ(sound_ram_word(0), 0x0456);
     }
 }
