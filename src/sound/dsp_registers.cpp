@@ -128,7 +128,7 @@ void apply_register(uint8_t number, uint8_t value, bool changed) {
     case DSP_KOF: key_off(value); break;
     case DSP_ENDX: dsp_register(DSP_ENDX) = 0; break;
     case DSP_EFB: dsp_state.echo_feedback = signed_byte(value); break;
-    case DSP_EDL: dsp_update_echo_delay(); break;
+    case DSP_EDL: dsp_set_echo_delay(); break;
     default: apply_voice_register(number >> 4, number & 0x0F, changed);
     }
 }

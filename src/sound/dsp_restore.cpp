@@ -77,7 +77,7 @@ void dsp_follow_output_format() {
     dsp_set_echo_volume(unmixed_left(dsp.echo_volume_left, dsp.echo_volume_right,
                                      dsp_register(DSP_EVOL_LEFT), dsp_register(DSP_EVOL_RIGHT)),
                         dsp.echo_volume_right);
-    dsp_update_echo_delay();
+    dsp_set_echo_delay();
     for (unsigned number = 0; number < VOICE_COUNT; ++number) follow_output_format(number);
 }
 

@@ -89,10 +89,10 @@ void dsp_set_echo_enable(uint8_t voices) {
 
 void dsp_set_echo_write(bool enabled) {
     dsp_state.echo_write = enabled;
-    dsp_update_echo_delay();
+    dsp_set_echo_delay();
 }
 
-void dsp_update_echo_delay() {
+void dsp_set_echo_delay() {
     const uint32_t delay_ms = (dsp_register(DSP_EDL) & EDL_MASK) * MS_PER_EDL;
     const uint32_t length = delay_ms * sound_output.rate / 1000 * output_channels();
     dsp_state.echo_length = length;

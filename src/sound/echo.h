@@ -18,7 +18,7 @@ void dsp_set_echo_enable(uint8_t voices);
 void dsp_set_echo_write(bool enabled);
 
 // Sets the ring's length from EDL and the output's format.
-void dsp_update_echo_delay();
+void dsp_set_echo_delay();
 
 // Feeds `input` into the ring, which must have a length, and gives back as many filtered values.
 // They are valid until the next call.

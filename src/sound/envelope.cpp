@@ -127,14 +127,24 @@ EnvelopeState gain_mode(uint8_t gain) {
     return curved ? ENVELOPE_EXPONENTIAL_DECREASE : ENVELOPE_LINEAR_DECREASE;
 }
 
+// False for a voice that has been keyed off: nothing but a key on takes it out of its release.
+bool dsp_set_envelope_mode(DspVoice& voice, EnvelopeState mode) {
+    if (voice.env_mode == ENVELOPE_RELEASE) return false;
+    voice.env_mode = mode;
+    if (voice.state != ENVELOPE_OFF) voice.state = mode;
+    return true;
+}
+
+void dsp_set_envelope_level(DspVoice& voice, int32_t level) {
+    set_level(voice, level);
+    dsp_update_effective_volume(voice);
+}
+
 void set_gain(DspVoice& voice, uint8_t gain) {
-    if (voice.env_mode == ENVELOPE_RELEASE) return;
-    voice.env_mode = gain_mode(gain);
-    if (voice.state != ENVELOPE_OFF) voice.state = voice.env_mode;
+    if (!dsp_set_envelope_mode(voice, gain_mode(gain))) return;
     if (voice.env_mode != ENVELOPE_DIRECT) return time_gain_phase(voice, voice.env_mode, gain);
     dsp_set_envelope_rate(voice, NEVER, 0, gain);
-    set_level(voice, gain);
-    dsp_update_effective_volume(voice);
+    dsp_set_envelope_level(voice, gain);
 }
 
 void rise_linearly(DspVoice& voice, int32_t ticks) {
