@@ -15,6 +15,7 @@ struct ModeLayout {
     std::array<LayerDepths, BG_COUNT> depths;
 };
 
+// The backgrounds of each mode, at their depths among the sprites (see layer_plane.h).
 constexpr std::array<ModeLayout, MODE_7> mode_layouts = {{
     {4, {{{8, 11}, {7, 10}, {2, 5}, {1, 4}}}},
     {3, {{{8, 11}, {7, 10}, {2, 5}}}},
@@ -126,6 +127,7 @@ void compose() {
     ClipRegion black = WHOLE_LINE & ~clip_windows.main.visible[LAYER_COLOUR_WINDOW];
     if (const ClipRegion maths = colour_maths_region(); maths != 0) {
         const MathsOperand operand = draw_sub_screen();
+        // What is clipped to black has no layers to combine, unless the windows are switched off.
         output_colour_maths(settings.windows_disabled ? maths : maths & ~black, operand);
         if (black != 0 && !black_hides_sub_screen()) {
             output_operand(black & maths, operand);
