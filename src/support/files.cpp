@@ -57,11 +57,17 @@ void flush_folder_of(const std::filesystem::path& file) {
     close(descriptor);
 }
 
-// A player who keeps saves elsewhere behind a link wants the file replaced, not the link.
-std::string follow_links(const std::string& path) {
-    std::error_code error;
-    const auto target = std::filesystem::canonical(path, error);
-    return error ? path : target.string();
+// A player who keeps saves elsewhere behind a link wants the file replaced, not the link, even if
+// the file has yet to be made.
+std::filesystem::path follow_links(std::filesystem::path path) {
+    constexpr int LONGEST_CHAIN = 40;
+    for (int i = 0; i < LONGEST_CHAIN; ++i) {
+        std::error_code not_a_link;
+        const auto next = std::filesystem::read_symlink(path, not_a_link);
+        if (not_a_link) break;
+        path = path.parent_path() / next;
+    }
+    return path;
 }
 
 }  // namespace
@@ -102,18 +108,20 @@ Outcome file_append_inflated(const std::string& path, size_t limit, std::vector<
 }
 
 Outcome file_replace(const std::string& path, std::span<const uint8_t> bytes) {
-    const std::string target = follow_links(path);
     struct stat old {};
-    const bool exists = stat(target.c_str(), &old) == 0;
+    const bool exists = stat(path.c_str(), &old) == 0;
+    if (!exists && errno != ENOENT) return system_failure();
     if (exists && !S_ISREG(old.st_mode)) {
         // A device or a pipe has no contents to lose, and must not be renamed over.
-        const int descriptor = open(target.c_str(), O_WRONLY | O_CLOEXEC);
+        const int descriptor = open(path.c_str(), O_WRONLY | O_CLOEXEC);
         return descriptor < 0 ? system_failure() : write_and_close(descriptor, bytes);
     }
     // A rename would go straight past the protection of a read-only file.
-    if (exists && access(target.c_str(), W_OK) != 0) return system_failure();
+    if (exists && access(path.c_str(), W_OK) != 0) return system_failure();
 
-    const std::string temporary = target + ".tmp" + std::to_string(getpid());
+    // The target's own name may leave no room for a suffix.
+    const auto target = follow_links(path);
+    const auto temporary = target.parent_path() / ("brindlefox.tmp" + std::to_string(getpid()));
     unlink(temporary.c_str());
     const int descriptor = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (descriptor < 0) return system_failure();

@@ -49,6 +49,13 @@ TEST_F(Files, ReplacingKeepsALinkAndThePermissions) {
     EXPECT_EQ(fs::status(path).permissions(), private_file);
 }
 
+TEST_F(Files, ANewFileMayLieBehindALinkAndHaveTheLongestName) {
+    const std::string name(255, 'x');
+    fs::create_symlink(name, folder.path("link"));
+    ASSERT_TRUE(file_replace(folder.path("link"), Bytes{9}));
+    EXPECT_EQ(read_bytes(folder.path(name)), Bytes{9});
+}
+
 TEST_F(Files, FailuresAreReported) {
     Bytes bytes;
     EXPECT_FALSE(file_replace(folder.path("no/such/folder"), old_bytes));
