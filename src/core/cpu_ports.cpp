@@ -139,7 +139,7 @@ uint8_t acknowledge_timers() {
 }  // namespace
 
 void io_write_cpu(uint8_t value, uint16_t address) {
-    // PEI can ask for any address above the registers too. The ROM lies there.
+    // PEI can ask for any address above the registers too, and the ROM lies behind their image.
     if (address >= IO_IMAGE_SIZE) return;
     if (address >= HVBJOY && address <= JOY4H) return;
     charge_slow_port(address);
@@ -188,8 +188,8 @@ uint8_t io_read_cpu(uint16_t address) {
     uint8_t& stored = memory_map.io_image[address];
     if (address == NMITIMEN && game_fixes.read_4200_as_4212) address = HVBJOY;
     switch (address) {
-    case 0x4000:
-    case 0x4001: return high_byte(address);  // open bus
+    case CPU_PORTS_START:
+    case CPU_PORTS_START + 1: return high_byte(address);  // open bus
     case JOYSER0: return joypads_read_port1();
     case JOYSER1: return joypads_read_port2();
     case HTIMEL: return low_byte(ppu.irq_h_timer);

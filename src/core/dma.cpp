@@ -20,6 +20,9 @@ namespace {
 // The two modes above these exist for HDMA only.
 constexpr uint8_t LAST_DMA_MODE = 5;
 
+// The SA-1's BW-RAM fills these sixteen banks.
+constexpr uint8_t FIRST_BWRAM_BANK = 0x40;
+
 // The A bus during a transfer. The address wraps within its bank, and the memory is that of the
 // block in which the transfer began.
 struct Source {
@@ -39,7 +42,7 @@ int address_step(const DmaChannel& channel) {
 }
 
 Source open_source(const DmaChannel& channel) {
-    const bool from_bwram = (channel.a_bank & 0xF0) == 0x40;
+    const bool from_bwram = (channel.a_bank & 0xF0) == FIRST_BWRAM_BANK;
     if (settings.sa1 && sa1_state.conv_count != 0 && from_bwram &&
         b_bus_register(channel) == VMDATAL) {
         return {sa1_char_conv_type1(channel), 0, address_step(channel)};

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "core/dma.h"
+#include "core/io_registers.h"
 
 // What is added to the channel's register for the first to the fourth byte, over and over.
 using DmaPattern = std::array<uint8_t, 4>;
@@ -23,6 +24,7 @@ constexpr std::array<DmaPattern, 8> dma_patterns = {{
 // The bytes that HDMA moves in one line.
 constexpr std::array<uint8_t, 8> hdma_unit_bytes = {1, 2, 2, 4, 4, 2, 2, 4};
 
+// The B bus is the page of registers that begins with INIDISP.
 constexpr uint16_t b_bus_register(const DmaChannel& channel) {
-    return 0x2100 + channel.b_address;
+    return INIDISP + channel.b_address;
 }
