@@ -7,6 +7,7 @@
 #include "cartridge/companion_files.h"
 #include "cartridge/ips_patch.h"
 #include "cartridge/rom_layout.h"
+#include "core/cpu.h"
 #include "core/machine.h"
 
 namespace {
@@ -42,6 +43,7 @@ Outcome rom_load(const std::string& path) {
     rom_init_cartridge(image.exhirom_reordered);
     cheat_load_file(shell_rom_file_name(".cht"));
     cheat_apply_all();
+    cpu_registers = {};  // A reset alone would hand the last game's A, X and Y to this one.
     system_reset();
     return Outcome::success();
 }

@@ -1,6 +1,7 @@
 #include <filesystem>
 
 #include "cartridge/loader_test.h"
+#include "core/cpu.h"
 #include "sa1/sa1.h"
 #include "support/bytes.h"
 
@@ -111,6 +112,15 @@ TEST_F(RomLoader, NothingOfOneCartridgeReachesTheNext) {
     EXPECT_EQ(sa1_state.wait_address + sa1_state.wake_address_1 + sa1_state.wake_address_2,
               NOWHERE);
     EXPECT_EQ(memory_map.arena[WINDOW_RAM_POSITION], 0);
+}
+
+TEST_F(RomLoader, TheAccumulatorOutlivesAResetButNotAChangeOfCartridge) {
+    insert();
+    cpu_registers.a = 0x1234;
+    system_reset();
+    EXPECT_EQ(cpu_registers.a, 0x1234);
+    insert();
+    EXPECT_EQ(cpu_registers.a, 0);
 }
 
 TEST_F(RomLoader, FindsTheChipsInTheTypeByte) {
