@@ -17,8 +17,8 @@ constexpr uint16_t RESET_VECTOR = 0xFFFE;
 constexpr int32_t LATEST_CYCLE = 1 << 23;
 constexpr int32_t EARLIEST_CYCLE = -MASTER_CYCLES_PER_LINE;
 
-void take_over_registers(uint16_t pc) {
-    sound_cpu.pc = pc;
+void take_over_registers() {
+    sound_cpu.pc = sound_registers.pc;
     spc700_unpack_psw(sound_registers.psw);
 }
 
@@ -56,8 +56,8 @@ void apu_reset() {
     sound_io = {.boot_shadow = spc700_boot_rom};
     apu_write_control(CONTROL_BOOT_ROM);
 
-    sound_registers = {.s = 0xFF};
-    take_over_registers(sound_ram_word(RESET_VECTOR));
+    sound_registers = {.pc = sound_ram_word(RESET_VECTOR), .s = 0xFF};
+    take_over_registers();
     sound_cpu.running = settings.sound_emulation;
     spc700_scale_cycles();
 
@@ -72,7 +72,7 @@ void apu_store_registers() {
 }
 
 void apu_load_registers() {
-    take_over_registers(sound_registers.pc);
+    take_over_registers();
     sound_io.cycles = std::clamp(sound_io.cycles, EARLIEST_CYCLE, LATEST_CYCLE);
     limit_restored_timers();
 }

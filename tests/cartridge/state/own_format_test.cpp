@@ -125,6 +125,13 @@ TEST_F(OwnState, SoundIsOnAfterALoadIfTheStateHasIt) {
     EXPECT_TRUE(hears_something());
 }
 
+TEST_F(OwnState, AStateFromBeforeTheFirstFrameStillBootsTheSoundCpu) {
+    restart(true, built_cartridge("layers"));
+    load(saved());
+    run_frames(60);
+    EXPECT_TRUE(hears_something());
+}
+
 TEST_F(OwnState, TheSa1RunsOnlyIfBothTheStateAndTheCartridgeHaveIt) {
     const BlockFile plain = saved();
     ASSERT_TRUE(headless_init(false));
