@@ -9,6 +9,7 @@
 #include "cartridge/rom_information.h"
 #include "chips/dsp1/dsp1.h"
 #include "chips/sdd1/sdd1.h"
+#include "core/cpu.h"
 #include "core/memory_map.h"
 #include "core/settings.h"
 #include "sa1/sa1.h"
@@ -36,7 +37,10 @@ CartridgeHeader header_at(uint32_t base) {
     return header_read({memory_map.rom, ROM_AREA_SIZE}, base);
 }
 
+// All that would outlive a reset. To change cartridges, one switches the console off.
 void forget_previous_cartridge() {
+    cpu_registers = {};
+    cpu_state = {};
     game_fixes = {};
     sa1_state = {};
     sdd1_log = {};

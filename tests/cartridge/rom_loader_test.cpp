@@ -71,6 +71,7 @@ TEST_F(RomLoader, ARefusedFileLeavesTheRunningGameAlone) {
     const Bytes running = marked_image({.title = "goemon 4"});
     insert_image(running);
     memory_map.ram[0] = memory_map.arena[WINDOW_RAM_POSITION] = 0x42;
+    cpu_registers.a = cpu_registers.x = 0x42;  // A reset would keep these.
     const BlockMap read_map = memory_map.read_map;
 
     const Bytes packed = gzipped(marked_image({.size = 64 * KB, .hirom = true}));
@@ -112,6 +113,7 @@ TEST_F(RomLoader, NothingOfOneCartridgeReachesTheNext) {
     EXPECT_EQ(sa1_state.wait_address + sa1_state.wake_address_1 + sa1_state.wake_address_2,
               NOWHERE);
     EXPECT_EQ(memory_map.arena[WINDOW_RAM_POSITION], 0);
+    EXPECT_EQ(cpu_registers.a | cpu_registers.x, 0);
 }
 
 TEST_F(RomLoader, TheAccumulatorOutlivesAResetButNotAChangeOfCartridge) {
