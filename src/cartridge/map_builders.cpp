@@ -30,9 +30,9 @@ uint32_t wrapped(uint32_t rom_offset) {
 }
 
 void map_system_bank(uint32_t bank, MapBlockCode window, uint32_t rom_offset) {
-    map_memory(bank, {0x0000, 0x2000}, RAM_POSITION, BlockKind::RAM);
-    map_code(bank, {0x2000, 0x4000}, BLOCK_PPU_PORTS);
-    map_code(bank, {0x4000, 0x6000}, BLOCK_CPU_PORTS);
+    map_memory(bank, {0, PPU_PORTS_START}, RAM_POSITION, BlockKind::RAM);
+    map_code(bank, {PPU_PORTS_START, CPU_PORTS_START}, BLOCK_PPU_PORTS);
+    map_code(bank, {CPU_PORTS_START, CARTRIDGE_WINDOW_START}, BLOCK_CPU_PORTS);
     map_code(bank, CARTRIDGE_WINDOW, window);
     map_rom(bank, UPPER_HALF, rom_offset);
 }

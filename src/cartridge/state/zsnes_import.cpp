@@ -9,6 +9,7 @@
 #include "core/machine.h"
 #include "core/ppu.h"
 #include "core/settings.h"
+#include "sa1/register_file.h"
 #include "sa1/sa1.h"
 #include "sound/io_page.h"
 #include "support/byte_reader.h"
@@ -189,9 +190,9 @@ void import_sound_cpu(Section block) {
 void import_sa1(Section block) {
     // The main CPU's BW-RAM window is kept as the address of its bank, less the window's own.
     const uint32_t bwram_bank = (load_le24(&block[28]) - (0x400000 - CARTRIDGE_WINDOW_START)) >> 13;
-    write_registers(sa1_write_register, block, {{4, 0x2200}, {12, 0x2203, 6}});
-    sa1_write_register(low_byte(bwram_bank), 0x2224);
-    write_registers(sa1_write_register, block, {{36, 0x2201}, {41, SA1_SCNT}});
+    write_registers(sa1_write_register, block, {{4, SA1_CCNT}, {12, SA1_CRV, 6}});
+    sa1_write_register(low_byte(bwram_bank), SA1_BMAPS);
+    write_registers(sa1_write_register, block, {{36, SA1_SIE}, {41, SA1_SCNT}});
 
     Sa1CpuRegisters& r = sa1_registers;
     state_read_record(block, {
