@@ -76,8 +76,21 @@ void draw_indicator(QPainter& painter, const QStyleOption& option, bool round) {
     painter.restore();
 }
 
-// Check boxes and radio buttons at the device's size, which a style sheet could draw only from
-// picture files.
+void draw_submenu_arrow(QPainter& painter, const QStyleOption& option) {
+    const QPointF centre = QRectF(option.rect).center();
+    const qreal reach = option.rect.height() / 3.0;
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(option.palette.windowText());
+    painter.drawPolygon(
+        QPolygonF({centre + QPointF(-reach / 2, -reach), centre + QPointF(reach / 2, 0),
+                   centre + QPointF(-reach / 2, reach)}));
+    painter.restore();
+}
+
+// Check boxes, radio buttons and the menus' arrows at the device's size, which a style sheet could
+// draw only from picture files.
 class DeviceStyle : public QProxyStyle {
 public:
     DeviceStyle() : QProxyStyle("Fusion") {}
@@ -99,6 +112,8 @@ public:
                        const QWidget* widget) const override {
         if (element == PE_IndicatorCheckBox || element == PE_IndicatorRadioButton) {
             draw_indicator(*painter, *option, element == PE_IndicatorRadioButton);
+        } else if (element == PE_IndicatorArrowRight) {
+            draw_submenu_arrow(*painter, *option);
         } else {
             QProxyStyle::drawPrimitive(element, option, painter, widget);
         }

@@ -5,6 +5,7 @@
 
 #include "platform/desktop/device.h"
 #include "platform/desktop/look.h"
+#include "platform/desktop/stuck_thread.h"
 #include "platform/desktop/termination.h"
 #include "platform/entry.h"
 
@@ -26,6 +27,7 @@ int main(int /*argument_count*/, char** arguments) {
     watch_for_termination();
 
     const int exit_code = shell_winmain();
+    if (sound_thread_is_stuck) std::_Exit(exit_code);
     delete std::exchange(device, nullptr);
     return exit_code;
 }

@@ -9,6 +9,8 @@
 #include <mutex>
 #include <thread>
 
+#include "platform/desktop/stuck_thread.h"
+
 struct WaveDevice {
     WaveCallback callback;
     uint8_t silence;
@@ -118,5 +120,6 @@ void waveOutClose(WaveDevice* device) {
         closer.join();
     } else {
         closer.detach();
+        sound_thread_is_stuck = true;
     }
 }

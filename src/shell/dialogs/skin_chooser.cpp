@@ -11,7 +11,7 @@
 namespace {
 
 constexpr Rect NAME_PLACE = {0, 28, DEVICE_WIDTH, 48};
-constexpr Rect AUTHOR_PLACE = {36, 160, DEVICE_WIDTH - 36, 180};  // between the two buttons
+constexpr Rect AUTHOR_PLACE = {42, 160, DEVICE_WIDTH - 42, 180};  // between the two buttons
 constexpr int PREVIEW_TOP = 52;
 constexpr int LANDSCAPE_SKIN_ROWS = 64;
 
