@@ -1,5 +1,7 @@
 #include "shell/game_files.h"
 
+#include <algorithm>
+
 #include "cartridge/battery_ram.h"
 #include "cartridge/companion_files.h"
 #include "cartridge/rom_loader.h"
@@ -25,6 +27,17 @@ bool attempt(Outcome (*operation)(const std::string&), const std::string& path, 
     if (outcome) return true;
     MessageBoxW(Text(failure) + to_wide("\n\n" + path + ": " + outcome.reason()), MB_ICONERROR);
     return false;
+}
+
+// Almost any file passes for a cartridge. One of these would run as nonsense, and then write that
+// over the battery RAM of the game whose name it shares.
+Outcome load_unless_companion(const std::string& path) {
+    constexpr std::string_view companions[] = {"srm", "ips", "cht", "dat", "kst", "000", "001",
+                                               "002", "003", "004", "005", "006", "007", "008"};
+    if (std::ranges::count(companions, lower_cased(shell_split_path(path).extension)) > 0) {
+        return Outcome::failure("This is one of a game's own files, not its cartridge image");
+    }
+    return rom_load(path);
 }
 
 Outcome refuse_without_game(const std::string& /*path*/) {
@@ -71,7 +84,7 @@ bool ui_open_rom() {
         {u"Open ROM", u"All (*.smc;*.fig;*.zip)", u"*.smc;*.fig;*.zip", settings_read_last_dir()});
     if (!chosen) return false;
     settings_write_last_dir(*chosen);
-    if (!attempt(rom_load, to_narrow(*chosen), STRING_ROM_NOT_LOADED)) return false;
+    if (!attempt(load_unless_companion, to_narrow(*chosen), STRING_ROM_NOT_LOADED)) return false;
 
     shell_abandon_game();
     attempt(sram_load, shell_srm_file_name(), STRING_SRAM_NOT_LOADED);

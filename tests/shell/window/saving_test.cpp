@@ -52,10 +52,12 @@ TEST_F(Saving, EachGamesBatteryRamGoesToItsOwnFile) {
     leap_and_walk_to(RIGHT_SIDE);
     pause();
 
-    choose(LOAD_ROM);
-    answer_file_dialog("Open ROM", "broken.zip");
-    dismiss_message_about("broken.zip");
-    wait_for(Screen::PAUSED);
+    for (const char* no_cartridge : {"broken.zip", "before.kst"}) {
+        choose(LOAD_ROM);
+        answer_file_dialog("Open ROM", no_cartridge);
+        dismiss_message_about(no_cartridge);
+        wait_for(Screen::PAUSED);
+    }
     EXPECT_EQ(saved_leaps(), 1);
     resume();
     walk_to(LEFT_SIDE);
