@@ -66,7 +66,7 @@ TEST_F(Skins, ATapReleasesOnlyWhatItEndsOnAndLandscapeHasNoSkin) {
 
 TEST_F(Skins, ABitmapOfAnySizeIsShownAndTappedOnlyWhereItIs) {
     folder.write("skins/pad.txt",
-                 utf16_file(u"Brindlefox.Skin.1\nBitmap=pad.bmp\n0x00FF00 a\n0x000000 b"));
+                 utf16_file(u"Brindlefox.Skin.1\nBitmap=Pad.BMP\n0x00FF00 a\n0x000000 b"));
     for (const Point size : {Point{240, 192}, {100, 120}, {300, 400}, {0, 0}}) {
         SCOPED_TRACE(size.x);
         folder.write("skins/pad.bmp", bmp_file(size.x, size.y, [](int, int y) {

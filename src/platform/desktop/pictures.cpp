@@ -1,6 +1,6 @@
 #include "platform/pictures.h"
 
-#include <QFileInfo>
+#include <QDir>
 #include <QImageReader>
 
 #include "platform/file_system.h"
@@ -19,6 +19,17 @@ Bitmap to_bitmap(const QImage& image) {
     return bitmap;
 }
 
+// The handheld's file names know no case, and skins that were made there may rely on it.
+QString spelling_on_disk(const QString& path) {
+    const QFileInfo file(path);
+    if (file.exists()) return path;
+    for (const QString& name : file.dir().entryList(QDir::Files)) {
+        if (name.compare(file.fileName(), Qt::CaseInsensitive) == 0)
+            return file.dir().filePath(name);
+    }
+    return path;
+}
+
 }  // namespace
 
 Bitmap DecompressImageIndirect(std::span<const uint8_t> file) {
@@ -26,7 +37,7 @@ Bitmap DecompressImageIndirect(std::span<const uint8_t> file) {
 }
 
 Bitmap SHLoadDIBitmap(TextView path) {
-    const QString name = QString::fromStdString(native_path(path));
+    const QString name = spelling_on_disk(QString::fromStdString(native_path(path)));
     if (!QFileInfo(name).isFile()) return {};  // Opening a pipe would wait for ever.
     QImageReader reader(name, "bmp");
     reader.setAutoDetectImageFormat(false);
