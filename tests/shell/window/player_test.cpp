@@ -14,7 +14,7 @@
 namespace {
 
 // Only a test that is failing waits this long.
-constexpr std::chrono::seconds PATIENCE{180};
+constexpr std::chrono::seconds PATIENCE{180}, PATIENCE_AFTER_EXIT{30};
 constexpr std::chrono::milliseconds GLANCE_INTERVAL{50};
 
 constexpr int MAGNIFICATION = 2;
@@ -60,9 +60,10 @@ void PlayerTest::TearDown() {
 }
 
 void PlayerTest::wait_until(const std::string& what, const std::function<bool()>& condition) {
-    const auto end = std::chrono::steady_clock::now() + PATIENCE;
+    const auto start = std::chrono::steady_clock::now();
     while (!HasFailure()) {
-        const bool hopeless = program->exit_code() || std::chrono::steady_clock::now() > end;
+        const auto waited = std::chrono::steady_clock::now() - start;
+        const bool hopeless = waited > (program->exit_code() ? PATIENCE_AFTER_EXIT : PATIENCE);
         if (condition()) return;
         if (hopeless) ADD_FAILURE() << "Waited in vain for " << what;
         std::this_thread::sleep_for(GLANCE_INTERVAL);

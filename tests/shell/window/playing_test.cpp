@@ -80,7 +80,7 @@ TEST_F(Playing, TurningTheDeviceMakesLandscapeUpright) {
     wait_until("the fox to be on its feet", [&] {
         const auto device = window();
         const auto place = fox();
-        return device->place.width() > device->place.height() && place && place->y > 160;
+        return device && device->place.width() > device->place.height() && place && place->y > 160;
     });
     walk_to(LEFT_SIDE);
     walk_to(RIGHT_SIDE);
