@@ -124,7 +124,7 @@ struct MainCpu : BusMaster {
     static void set_carry(bool set) { r.p = (r.p & ~FLAG_CARRY) | (set ? FLAG_CARRY : 0); }
     static void set_overflow(bool set) { r.p = (r.p & ~FLAG_OVERFLOW) | (set ? FLAG_OVERFLOW : 0); }
     void set_zero(bool set) { nz = (nz & 0x8000) | !set; }
-    void set_nz(uint8_t result) { nz = static_cast<int8_t>(result); }
+    void set_nz(uint8_t result) { nz = result * 0x101; }
     void set_nz(uint16_t result) { nz = result | result >> 8; }
 
     static uint16_t nz_of_status(uint16_t p) { return (p & FLAG_NEGATIVE) << 8 | (~p & FLAG_ZERO); }

@@ -52,6 +52,5 @@ void ppu_reset() {
 }
 
 void ppu_build_colour_table() {
-    ppu_runtime.brightness_row = &ppu_brightness_scale[ppu.brightness];
     std::ranges::transform(ppu.cgram, ppu_runtime.colour_table.begin(), ppu_screen_colour);
 }

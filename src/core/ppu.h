@@ -116,18 +116,11 @@ enum ControllerMode : uint8_t {
     CONTROLLER_LIGHT_GUN,
 };
 
-using BrightnessRow = std::array<uint8_t, 32>;
-
-// A 5-bit colour component at each of the sixteen screen brightnesses.
-inline constexpr auto ppu_brightness_scale = [] {
-    std::array<BrightnessRow, 16> scale{};
-    for (unsigned brightness = 0; brightness < scale.size(); ++brightness) {
-        for (unsigned component = 0; component < 32; ++component) {
-            scale[brightness][component] = (2 * component * brightness + 15) / 30;
-        }
-    }
-    return scale;
-}();
+// A 5-bit colour component at one of the sixteen screen brightnesses, rounded to the nearest.
+// It is arithmetic and not a table, so that the compiler can dim many colours at once.
+constexpr uint16_t ppu_brightness_scale(uint16_t component, uint16_t brightness) {
+    return static_cast<uint16_t>(component * brightness + 7) / 15;
+}
 
 // What the core, the renderer and the host share while running. None of it is saved.
 struct PpuRuntime {
@@ -146,8 +139,8 @@ struct PpuRuntime {
     std::array<TileState, VRAM_SIZE / 32> tile_state_4bpp;
     std::array<TileState, VRAM_SIZE / 64> tile_state_8bpp;
 
-    const BrightnessRow* brightness_row;              // for the present brightness
-    std::array<uint16_t, COLOUR_COUNT> colour_table;  // the palette in RGB565, at that brightness
+    std::array<uint16_t, COLOUR_COUNT>
+        colour_table;  // the palette in RGB565, at the present brightness
 
     bool vram_first_read;  // the next VRAM read has not been prefetched
     uint8_t hdma_mask;     // the channels that are still running in this frame
@@ -166,6 +159,8 @@ void ppu_build_colour_table();
 
 // A palette colour as a pixel, at the present brightness.
 inline uint16_t ppu_screen_colour(uint16_t bgr555) {
-    const BrightnessRow& scale = *ppu_runtime.brightness_row;
-    return rgb565(scale[bgr555 & 0x1F], scale[bgr555 >> 5 & 0x1F], scale[bgr555 >> 10 & 0x1F]);
+    const auto component = [bgr555](int shift) {
+        return ppu_brightness_scale(bgr555 >> shift & 0x1F, ppu.brightness);
+    };
+    return rgb565(component(0), component(5), component(10));
 }

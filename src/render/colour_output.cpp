@@ -18,8 +18,8 @@ PixelGroup flagged(PixelGroup pixels, LayerPixel flag) {
 }
 
 uint16_t fixed_colour() {
-    const BrightnessRow& dimmed = *ppu_runtime.brightness_row;
-    return rgb565(dimmed[ppu.fixed_red], dimmed[ppu.fixed_green], dimmed[ppu.fixed_blue]);
+    const auto dimmed = [](uint8_t part) { return ppu_brightness_scale(part, ppu.brightness); };
+    return rgb565(dimmed(ppu.fixed_red), dimmed(ppu.fixed_green), dimmed(ppu.fixed_blue));
 }
 
 bool direct_colour_in_use() {

@@ -214,7 +214,7 @@ void import_dsp(Section registers) {
         address = number;
         dsp_write_register(registers[number] & ~(number == DSP_FLG ? FLG_SOFT_RESET : 0));
     };
-    for (uint8_t number = 0; number < sound_io.dsp_registers.size(); ++number) {
+    for (size_t number = 0; number < sound_io.dsp_registers.size(); ++number) {
         if (number != DSP_KON && number != DSP_KOF) write(number);
     }
     write(DSP_KON);

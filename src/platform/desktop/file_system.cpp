@@ -8,7 +8,7 @@
 namespace {
 
 QString desktop_path(TextView path) {
-    const QString with_slashes = to_qt(path).replace('\\', '/');
+    QString with_slashes = to_qt(path).replace('\\', '/');
     if (path.starts_with(u'/')) return with_slashes;
     QDir().mkpath(device_root_folder());
     return QDir::cleanPath(device_root_folder() + '/' + with_slashes);
