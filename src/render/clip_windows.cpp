@@ -101,6 +101,8 @@ void clip_compute_windows() {
     const Windows windows = cut_line_into_segments();
     compute_set(clip_windows.main, windows, main_screen_rule(io[CGWSEL]), io[TM] & io[TMW]);
     compute_set(clip_windows.sub, windows, colour_maths_rule(io[CGWSEL]), io[TS] & io[TSW]);
+    // Without colour maths nothing shows the sub screen, even if the windows are switched off.
+    if (colour_maths_rule(io[CGWSEL]) == KEEP_NOWHERE) clip_windows.sub.visible = {};
 }
 
 ClipSpans clip_join_segments(ClipRegion region) {

@@ -82,6 +82,20 @@ TEST_F(Picture, EverySpanOfALayerMeetsEverySpanOfTheColourWindow) {
     EXPECT_EQ(columns_of(BLUE), "0-255");
 }
 
+TEST_F(Picture, WithoutTransparencyTheSubScreenIsDrawnOpaqueUnlessMathsIsForbidden) {
+    settings.transparency = false;
+    write(TM, 0x00);
+    write(TS, 0x01);
+    write(CGADSUB, 0x20);
+    for (const bool windows_disabled : {false, true}) {
+        settings.windows_disabled = windows_disabled;
+        write(CGWSEL, 0x02);
+        EXPECT_EQ(columns_of(RED), "0-255");
+        write(CGWSEL, 0x32);
+        EXPECT_EQ(columns_of(RED), "");
+    }
+}
+
 TEST_F(Picture, ATileChangedInMidFrameShowsOnTheLinesStillPending) {
     draw_frame([](int line) {
         if (line == 8) gfx_flush_lines();
