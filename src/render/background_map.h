@@ -12,6 +12,7 @@
 // A map is one, two or four screens of 32 x 32 tile words.
 constexpr unsigned MAP_SCREEN_SIZE = 32;
 constexpr unsigned MAP_ROW_BYTES = 2 * MAP_SCREEN_SIZE;
+constexpr unsigned MAP_TWO_ACROSS = 0x01, MAP_TWO_DOWN = 0x02;  // in a background's `map_size`
 
 // The widest map, in pixels: two screens of 16 x 16 tiles.
 constexpr unsigned MAP_MAX_WIDTH = 2 * MAP_SCREEN_SIZE * 2 * TILE_SIZE;
@@ -21,8 +22,8 @@ class MapRow {
 public:
     MapRow(unsigned map_base, unsigned map_size, unsigned row) {
         constexpr unsigned SCREEN_BYTES = MAP_SCREEN_SIZE * MAP_ROW_BYTES;
-        const bool two_across = map_size & 1;
-        const bool two_down = map_size & 2;
+        const bool two_across = map_size & MAP_TWO_ACROSS;
+        const bool two_down = map_size & MAP_TWO_DOWN;
         to_right_screen_ = two_across ? SCREEN_BYTES : 0;
         address_ = 2 * map_base + row % MAP_SCREEN_SIZE * MAP_ROW_BYTES;
         if (two_down && (row & MAP_SCREEN_SIZE)) address_ += SCREEN_BYTES + to_right_screen_;

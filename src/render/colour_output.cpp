@@ -22,8 +22,10 @@ uint16_t fixed_colour() {
     return rgb565(dimmed(ppu.fixed_red), dimmed(ppu.fixed_green), dimmed(ppu.fixed_blue));
 }
 
+// Whether any pixel may have PIXEL_DIRECT, which takes a background of 256 colours.
 bool direct_colour_in_use() {
-    return render_state.cgwsel & CGWSEL_DIRECT_COLOUR && ppu.bg_mode >= 3;
+    constexpr int FIRST_256_COLOUR_MODE = 3;
+    return (render_state.cgwsel & CGWSEL_DIRECT_COLOUR) && ppu.bg_mode >= FIRST_256_COLOUR_MODE;
 }
 
 [[gnu::always_inline]] inline WordGroup colours_of(const LayerPixel* pixels, bool direct_colour) {

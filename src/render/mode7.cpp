@@ -17,7 +17,8 @@ constexpr int FLIPPED_TOP_LINE = 261;
 constexpr int OFFSET_MODULUS = 1023;
 constexpr int16_t EXTBG_PRIORITY = 0x80;
 
-// M7SEL's choice of what lies outside the field. 1 is as 2, but for one game's sake.
+// M7SEL's choice of what lies outside the field. 1 is transparent too, but only 2 is subject to
+// the game fix that repeats the field every 2048 pixels.
 enum ScreenOver : uint8_t { OVER_WRAP = 0, OVER_TRANSPARENT = 2, OVER_TILE_0 = 3 };
 
 constexpr WordGroup COLUMNS = {0, 1, 2, 3, 4, 5, 6, 7};

@@ -31,8 +31,9 @@ void gfx_draw_bg_mosaic(int bg, BackgroundMap& map, const LayerTarget& target) {
         for (const Span span : target.spans) {
             sample_blocks(blocks, span, strip_under(span, map, y, scroll.horizontal), y % TILE_SIZE,
                           size);
-            for (int at = line; at < end_line; ++at)
+            for (int at = line; at < end_line; ++at) {
                 plot_span(target.plane.line(at), blocks.data(), span);
+            }
         }
         line = end_line;
     }
