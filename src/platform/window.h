@@ -18,9 +18,9 @@ struct WindowClass {
 struct MenuItem {
     TextView text;
     uint32_t command;
+    bool grayed;
     const MenuItem* submenu;
     size_t submenu_size;
-    bool grayed;
 };
 
 enum MessageBoxIcon { MB_ICONINFORMATION, MB_ICONERROR };

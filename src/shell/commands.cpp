@@ -15,16 +15,16 @@ namespace {
 
 constexpr struct {
     Command command;
+    bool changes_settings;
     const DialogTemplate& layout;
     WindowProcedure procedure;
-    bool changes_settings;
 } option_dialogs[] = {
-    {COMMAND_DISPLAY, display_dialog, ui_display_dialog_proc, true},
-    {COMMAND_SOUND, sound_dialog, ui_sound_dialog_proc, true},
-    {COMMAND_SYSTEM, system_dialog, ui_system_dialog_proc, true},
-    {COMMAND_BUTTONS, buttons_dialog, ui_buttons_dialog_proc, true},
-    {COMMAND_SKIN_CHOOSER, skin_chooser_dialog, ui_skin_chooser_dialog_proc, false},
-    {COMMAND_CREDITS, credits_dialog, ui_credits_dialog_proc, false},
+    {COMMAND_DISPLAY, true, display_dialog, ui_display_dialog_proc},
+    {COMMAND_SOUND, true, sound_dialog, ui_sound_dialog_proc},
+    {COMMAND_SYSTEM, true, system_dialog, ui_system_dialog_proc},
+    {COMMAND_BUTTONS, true, buttons_dialog, ui_buttons_dialog_proc},
+    {COMMAND_SKIN_CHOOSER, false, skin_chooser_dialog, ui_skin_chooser_dialog_proc},
+    {COMMAND_CREDITS, false, credits_dialog, ui_credits_dialog_proc},
 };
 
 bool run_dialog_command(uint32_t command) {

@@ -116,9 +116,9 @@ void MessageBoxW(TextView text, MessageBoxIcon icon) {
                     QMessageBox::Ok, device);
     box.setTextFormat(Qt::PlainText);
     box.setStyleSheet("QLabel, QPushButton { font-size: 12pt; }");
-    if (termination_was_signalled()) {
-        QTimer::singleShot(UNATTENDED_MESSAGE_TIME, &box, &QMessageBox::accept);
-    }
+    QTimer timeout;
+    QObject::connect(&timeout, &QTimer::timeout, &box, &QMessageBox::accept);
+    if (termination_was_signalled()) timeout.start(UNATTENDED_MESSAGE_TIME);
     run_desktop_dialog(box);
 }
 

@@ -167,7 +167,8 @@ QFont fitted_font(QFont font, const QString& text, QSize room, int flags) {
 }
 
 void install_look() {
-    QApplication::setStyle(new DeviceStyle);
+    static auto* const style = new DeviceStyle;  // Qt takes it over
+    QApplication::setStyle(style);
     QPalette palette(QColor(0xF1EDF5), QColor(0xF8F6FA));
     for (const auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
         palette.setColor(role, INK);

@@ -12,8 +12,8 @@ namespace {
 
 // A button that is checked when its setting has the value `checked_means`.
 struct Switch {
-    ControlId id;
     bool& setting;
+    ControlId id;
     bool checked_means = true;
 };
 
@@ -48,8 +48,8 @@ constexpr struct {
 };
 
 constexpr Switch display_switches[] = {
-    {ID_SHOW_FRAME_RATE, settings.display_frame_rate},
-    {ID_AUTO_SKIP, shell_options.auto_skip},
+    {settings.display_frame_rate, ID_SHOW_FRAME_RATE},
+    {shell_options.auto_skip, ID_AUTO_SKIP},
 };
 
 void init_display(Window* dialog) {
@@ -78,17 +78,17 @@ void confirm_display(Window* dialog) {
 constexpr OptionRange AUDIBLE_QUALITY_RANGE = {1, SOUND_QUALITY_RANGE.highest};
 
 constexpr Switch sound_switches[] = {
-    {ID_SOUND_EMULATION, settings.sound_emulation_requested},
-    {ID_SYNC_SOUND, settings.sound_sync},
-    {ID_ECHO, settings.disable_echo, false},
-    {ID_STEREO, settings.stereo},
-    {ID_REVERSE_STEREO, settings.reverse_stereo},
-    {ID_INTERPOLATE, settings.interpolated_sound},
-    {ID_ENVELOPE_HEIGHT, settings.envelope_height_reading},
-    {ID_ALT_DECODE, settings.alt_sample_decode},
-    {ID_FIX_FREQUENCY, settings.fix_frequency},
-    {ID_16_BIT, settings.sixteen_bit_sound},
-    {ID_8_BIT, settings.sixteen_bit_sound, false},
+    {settings.sound_emulation_requested, ID_SOUND_EMULATION},
+    {settings.sound_sync, ID_SYNC_SOUND},
+    {settings.disable_echo, ID_ECHO, false},
+    {settings.stereo, ID_STEREO},
+    {settings.reverse_stereo, ID_REVERSE_STEREO},
+    {settings.interpolated_sound, ID_INTERPOLATE},
+    {settings.envelope_height_reading, ID_ENVELOPE_HEIGHT},
+    {settings.alt_sample_decode, ID_ALT_DECODE},
+    {settings.fix_frequency, ID_FIX_FREQUENCY},
+    {settings.sixteen_bit_sound, ID_16_BIT},
+    {settings.sixteen_bit_sound, ID_8_BIT, false},
 };
 
 void init_sound(Window* dialog) {
@@ -111,8 +111,8 @@ void confirm_sound(Window* dialog) {
 }
 
 constexpr Switch system_switches[] = {
-    {ID_RESUME_AFTER_LOAD, shell_options.resume_after_load_state},
-    {ID_RESUME_AFTER_SAVE, shell_options.resume_after_save_state},
+    {shell_options.resume_after_load_state, ID_RESUME_AFTER_LOAD},
+    {shell_options.resume_after_save_state, ID_RESUME_AFTER_SAVE},
 };
 
 void init_system(Window* dialog) {

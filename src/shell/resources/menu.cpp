@@ -5,7 +5,7 @@ namespace {
 constexpr MenuItem SEPARATOR = {};
 
 constexpr MenuItem submenu(TextView text, std::span<const MenuItem> items, bool grayed = false) {
-    return {.text = text, .submenu = items.data(), .submenu_size = items.size(), .grayed = grayed};
+    return {.text = text, .grayed = grayed, .submenu = items.data(), .submenu_size = items.size()};
 }
 
 constexpr auto position_menu(const SlotCommands& commands, MenuItem any_file) {
