@@ -40,10 +40,9 @@ TEST(SoundThreads, EverySampleIsPlayedOnceThroughPausesAndReopenings) {
     const std::string path = testing::TempDir() + "sound-threads-" + std::to_string(getpid());
     setenv("SDL_AUDIODRIVER", "disk", 1);
     setenv("SDL_DISKAUDIOFILE", path.c_str(), 1);
-    setenv("SDL_DISKAUDIODELAY", "1", 1);
 
     // The first rounds end, and pause, before the ring has filled.
-    for (const int frames : {0, 1, 3, 25, 25, 25}) {
+    for (const int frames : {0, 1, 3, 20, 20}) {
         samples_mixed = 0;
         ASSERT_TRUE(wave_open(5, false));
         for (int round = 0; round < 4; ++round) {

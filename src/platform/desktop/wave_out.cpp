@@ -4,29 +4,43 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <condition_variable>
 #include <future>
 #include <memory>
 #include <mutex>
+#include <optional>
+#include <string_view>
 #include <thread>
 
 #include "platform/desktop/stuck_thread.h"
+
+using Clock = std::chrono::steady_clock;
 
 struct WaveDevice {
     WaveCallback callback;
     uint8_t silence;
     SDL_AudioDeviceID output = 0;
+    std::optional<Clock::duration> own_period;  // set when it is we who keep the device's time
+    Clock::time_point next_period;
 
     std::mutex mutex;  // guards what follows
     WaveHeader* first = nullptr;
     WaveHeader* last = nullptr;
     size_t played = 0;  // bytes of `first`
     bool paused = false;
+    std::condition_variable restarted;
 };
 
 namespace {
 
 // How much SDL asks for at a time. Just under a frame, so that buffers come back one by one.
-constexpr uint32_t PERIOD_MILLISECONDS = 16;
+constexpr uint64_t PERIOD_MICROSECONDS = 16000;
+
+// SDL's drivers for a file and for nothing have no clock. They sleep for the whole milliseconds of
+// each period and add their work to that, which would slow the game by a percent or two. This
+// period leaves them early, and we wait for the rest.
+constexpr uint64_t CLOCKLESS_PERIOD_MICROSECONDS = 16990;
+constexpr std::chrono::milliseconds MOST_TO_CATCH_UP{50};
 
 constexpr std::chrono::seconds CLOSE_PATIENCE{2};
 
@@ -36,9 +50,24 @@ void hand_back_first(WaveDevice& device) {
     device.callback();
 }
 
+bool driver_is_clockless() {
+    const std::string_view driver = SDL_GetCurrentAudioDriver();
+    return driver == "disk" || driver == "dummy";
+}
+
+// While paused, this clock stands still.
+void keep_time(WaveDevice& device) {
+    std::this_thread::sleep_until(device.next_period);
+    std::unique_lock lock(device.mutex);
+    device.restarted.wait(lock, [&] { return !device.paused; });
+    device.next_period =
+        std::max(device.next_period, Clock::now() - MOST_TO_CATCH_UP) + *device.own_period;
+}
+
 void supply_sound(void* context, uint8_t* bytes, int count) {
     auto& device = *static_cast<WaveDevice*>(context);
     std::span wanted(bytes, static_cast<size_t>(count));
+    if (device.own_period) keep_time(device);
 
     const std::lock_guard lock(device.mutex);
     while (!device.paused && device.first && !wanted.empty()) {
@@ -61,6 +90,7 @@ bool start_sdl() {
 void set_paused(WaveDevice& device, bool paused) {
     const std::lock_guard lock(device.mutex);
     device.paused = paused;
+    device.restarted.notify_one();
 }
 
 }  // namespace
@@ -76,7 +106,12 @@ WaveResult waveOutOpen(WaveDevice*& device, const WaveFormat& format, WaveCallba
     wanted.freq = static_cast<int>(format.rate);
     wanted.format = bytes ? AUDIO_U8 : AUDIO_S16LSB;
     wanted.channels = static_cast<uint8_t>(format.channels);
-    wanted.samples = static_cast<uint16_t>((format.rate * PERIOD_MILLISECONDS + 999) / 1000);
+    const uint64_t period =
+        driver_is_clockless() ? CLOCKLESS_PERIOD_MICROSECONDS : PERIOD_MICROSECONDS;
+    wanted.samples = static_cast<uint16_t>(format.rate * period / 1'000'000);
+    if (driver_is_clockless()) {
+        opened->own_period = Clock::duration(std::chrono::seconds(wanted.samples)) / format.rate;
+    }
     wanted.callback = supply_sound;
     wanted.userdata = opened.get();
     opened->output = SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
@@ -110,6 +145,7 @@ void waveOutReset(WaveDevice* device) {
 
 // Closing waits for SDL's thread, and that may be stuck in a driver whose device has gone away.
 void waveOutClose(WaveDevice* device) {
+    set_paused(*device, false);
     std::packaged_task<void()> close([device] {
         SDL_CloseAudioDevice(device->output);
         delete device;
