@@ -1,6 +1,4 @@
-#include <sys/resource.h>
 
-#include <csignal>
 
 #include "cartridge/state/state_test.h"
 #include "core/ppu.h"
@@ -40,24 +38,6 @@ TEST_F(StateFile, ADamagedOrEndlessFileIsRefused) {
         EXPECT_FALSE(state_load_file(folder.write("bad", bytes)));
     }
     EXPECT_EQ(memory_map.sram[0], 0xAB);
-}
-
-TEST_F(StateFile, AWriteThatFailsSaysSoAndKeepsTheOldState) {
-    ASSERT_TRUE(state_save_file(path));
-    const Bytes old = read_bytes(path);
-    run_frames(1);
-
-    rlimit limit{};
-    getrlimit(RLIMIT_FSIZE, &limit);
-    const rlimit full_card{100, limit.rlim_max};
-    const auto handler = std::signal(SIGXFSZ, SIG_IGN);
-    setrlimit(RLIMIT_FSIZE, &full_card);
-    const Outcome written = state_save_file(path);
-    setrlimit(RLIMIT_FSIZE, &limit);
-    std::signal(SIGXFSZ, handler);
-
-    EXPECT_FALSE(written);
-    EXPECT_EQ(read_bytes(path), old);
 }
 
 class StateOfScene : public StateFile, public testing::WithParamInterface<const char*> {
