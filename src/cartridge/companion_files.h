@@ -24,5 +24,9 @@ std::string shell_rom_file_name(std::string_view suffix);
 
 std::string shell_srm_file_name();
 
+// True for a file that belongs with a cartridge image without being one: its battery RAM, a state,
+// the picture of its box.
+bool is_companion_file(const std::string& path);
+
 // For comparing names. Only ASCII letters change, whatever the locale.
 std::string lower_cased(std::string_view text);

@@ -1,7 +1,5 @@
 #include "shell/game_files.h"
 
-#include <algorithm>
-
 #include "cartridge/battery_ram.h"
 #include "cartridge/companion_files.h"
 #include "cartridge/rom_loader.h"
@@ -29,12 +27,10 @@ bool attempt(Outcome (*operation)(const std::string&), const std::string& path, 
     return false;
 }
 
-// Almost any file passes for a cartridge. One of these would run as nonsense, and then write that
+// Almost any file passes for a cartridge. A companion would run as nonsense, and then write that
 // over the battery RAM of the game whose name it shares.
 Outcome load_unless_companion(const std::string& path) {
-    constexpr std::string_view companions[] = {"srm", "ips", "cht", "dat", "kst", "000", "001",
-                                               "002", "003", "004", "005", "006", "007", "008"};
-    if (std::ranges::count(companions, lower_cased(shell_split_path(path).extension)) > 0) {
+    if (is_companion_file(path)) {
         return Outcome::failure("This is one of a game's own files, not its cartridge image");
     }
     return rom_load(path);

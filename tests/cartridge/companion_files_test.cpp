@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "fixtures/test_files.h"
+
 namespace {
 
 TEST(CompanionFiles, LieBesideTheRomInItsOwnSpelling) {
@@ -23,6 +25,28 @@ TEST(CompanionFiles, APathSplitsAndJoinsAgain) {
     EXPECT_EQ(std::tie(parts.directory, parts.name, parts.extension),
               std::tuple("/a.b/c", "d.e", "f"));
     EXPECT_EQ(shell_make_path({"/a.b/c", "d.e", "000"}), "/a.b/c/d.e.000");
+}
+
+TEST(CompanionFiles, AreToldFromImagesByTheirNamesAndNeighbours) {
+    const TemporaryFolder folder;
+    folder.write("Game.Sfc", {});
+    folder.write("odd.image", {});
+    const std::pair<const char*, bool> cases[] = {
+        {"Game.png", true},
+        {"Game.zst", true},
+        {"odd.SRM", true},
+        {"odd.008", true},
+        {"Game.Sfc", false},
+        {"Game.ZIP", false},
+        {"Game.1", false},
+        {"Game", false},
+        {"odd.image", false},
+        {"Game.v2.image", false},
+        {"no folder/Game.png", false},
+    };
+    for (const auto& [name, companion] : cases) {
+        EXPECT_EQ(is_companion_file(folder.path(name)), companion) << name;
+    }
 }
 
 }  // namespace
