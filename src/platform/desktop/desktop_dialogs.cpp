@@ -1,16 +1,14 @@
 // The dialogs that are windows on the desktop: message boxes, file dialogs and the browser.
 #include <QComboBox>
-#include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QScreen>
-#include <QTextBrowser>
 #include <QTimer>
-#include <QVBoxLayout>
 #include <QWindow>
 #include <cstdio>
 
+#include "platform/desktop/browser.h"
 #include "platform/desktop/device.h"
 #include "platform/desktop/event_loop.h"
 #include "platform/desktop/qt_text.h"
@@ -125,23 +123,8 @@ void MessageBoxW(TextView text, MessageBoxIcon icon) {
 // The browser's addresses are files of the project.
 void ShellExecuteEx(TextView program, TextView parameters) {
     if (!program.ends_with(u"iexplore.exe")) return;
-    const QString page = QDir(BRINDLEFOX_PROJECT_FOLDER).filePath(to_qt(parameters));
-
     QDialog dialog(device);
-    dialog.setWindowTitle(to_qt(parameters));
-    auto* browser = new QTextBrowser;
-    browser->setOpenExternalLinks(true);
-    browser->document()->setDocumentMargin(16);
-    if (QFileInfo::exists(page)) {
-        browser->setSource(QUrl::fromLocalFile(page));
-    } else {
-        browser->setPlainText(page + " is not there.");
-    }
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close);
-    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-    auto* layout = new QVBoxLayout(&dialog);
-    layout->addWidget(browser);
-    layout->addWidget(buttons);
+    fill_browser(dialog, QDir(BRINDLEFOX_PROJECT_FOLDER).filePath(to_qt(parameters)));
     resize_within_desktop(dialog, BROWSER_SIZE);
     run_desktop_dialog(dialog);
 }

@@ -103,6 +103,10 @@ TEST_F(Playing, WhatTheDialogsChangeHoldsForTheNextGame) {
     close_dialog(Screen::TITLE);
     open_dialog(CREDITS);
     close_dialog(Screen::TITLE);
+    tap({120, 247});  // the link
+    wait_for_window("README.md");
+    keyboard({"key", "Escape"});
+    wait_for(Screen::TITLE);
     expect_settings({"SoundEmulation=1", "SNES%20left=13", "SNES%20start=0"});
 
     play_demo();
