@@ -1,9 +1,10 @@
 #include "platform/desktop/single_instance.h"
 
+#include <QApplication>
 #include <QCryptographicHash>
-#include <QGuiApplication>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QTimer>
 #include <QWindow>
 
 #include "platform/desktop/device.h"
@@ -13,16 +14,19 @@
 namespace {
 
 constexpr int CONNECT_MILLISECONDS = 2000;
+constexpr int FOCUS_ATTEMPTS = 20, FOCUS_RETRY_MILLISECONDS = 100;
 
 QString socket_name;
 
-void come_to_front() {
-    if (!device || !device->windowHandle()) return;
-    // X ignores a request for the focus that is dated before the focus last moved, and Qt dates it
-    // by the last event it has had. Setting the title brings one in.
+// X ignores a request for the focus that is dated before the focus last moved, and Qt dates it by
+// the last event that it has had. Setting the title brings one in, but there is no telling when, so
+// the request is repeated until it works.
+void come_to_front(int attempts = FOCUS_ATTEMPTS) {
+    if (!device || !device->windowHandle() || QApplication::activeWindow() || attempts == 0) return;
     device->windowHandle()->setTitle(device->windowTitle());
-    QGuiApplication::sync();
     SetForegroundWindow(&device->main_window);
+    QTimer::singleShot(FOCUS_RETRY_MILLISECONDS, device,
+                       [attempts] { come_to_front(attempts - 1); });
 }
 
 }  // namespace
