@@ -5,11 +5,11 @@
 #include "core/settings.h"
 #include "shell/application.h"
 #include "shell/dialogs/option_dialogs.h"
+#include "shell/full_screen.h"
 #include "shell/game_files.h"
 #include "shell/options.h"
 #include "shell/resources/dialog_templates.h"
 #include "shell/resources/menu.h"
-#include "shell/session.h"
 
 namespace {
 

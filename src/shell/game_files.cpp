@@ -8,9 +8,9 @@
 #include "platform/file_dialogs.h"
 #include "platform/window.h"
 #include "shell/application.h"
+#include "shell/full_screen.h"
 #include "shell/options.h"
 #include "shell/resources/strings.h"
-#include "shell/session.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 #include "platform/window.h"
 #include "shell/application.h"
+#include "shell/full_screen.h"
 #include "shell/keys.h"
 #include "shell/resources/menu.h"
 #include "shell/resources/strings.h"
 #include "shell/screens.h"
-#include "shell/session.h"
 #include "shell/skins.h"
 
 namespace {

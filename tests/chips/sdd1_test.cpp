@@ -67,7 +67,7 @@ TEST_F(Sdd1, ArmedTransfersAreLoggedOnceAndSavedInOrder) {
     Bytes expected = {0xC1, 0xFF, 0xFE, 0x08, 0, 0, 0, 0xF0, 0xD2, 0x10, 0, 0, 0, 0, 0, 0xF1};
     EXPECT_EQ(read_bytes(log_path), expected);
 
-    // The next session adds to the file. From another megabyte it is another transfer.
+    // The next run adds to the file. From another megabyte it is another transfer.
     insert_numbered(BANK_SIZE);
     load_battery();
     transfer(0xC1FFFE, 0x0800);

@@ -1,4 +1,4 @@
-#include "shell/session.h"
+#include "shell/full_screen.h"
 
 #include "core/host.h"
 #include "core/settings.h"
