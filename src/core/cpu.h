@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "core/memory_map.h"
+#include "core/settings.h"
 
 // The status register of both 65816s, with the emulation flag as a ninth bit.
 enum StatusFlag : uint16_t {
@@ -50,6 +51,11 @@ enum LineEvent : uint8_t {
     LINE_EVENT_TIMER_BEFORE_HBLANK,
     LINE_EVENT_TIMER_AFTER_HBLANK,
 };
+
+// The range of the CPUs' clocks. Eight DMA transfers of 64 KB to the slowest registers put them
+// three quarters this far ahead, and in an imported state they can be a little behind.
+constexpr int32_t LATEST_CYCLE = 1 << 23;
+constexpr int32_t EARLIEST_CYCLE = -MASTER_CYCLES_PER_LINE;
 
 struct MainCpuState {
     uint32_t flags;    // CpuEvent bits

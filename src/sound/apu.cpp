@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "core/cpu.h"
 #include "core/settings.h"
 #include "sound/dsp.h"
 #include "sound/echo.h"
@@ -12,10 +13,6 @@
 namespace {
 
 constexpr uint16_t RESET_VECTOR = 0xFFFE;
-
-// The clock follows the main CPU's, which eight DMA transfers of 64 KB put half this far ahead.
-constexpr int32_t LATEST_CYCLE = 1 << 23;
-constexpr int32_t EARLIEST_CYCLE = -MASTER_CYCLES_PER_LINE;
 
 void take_over_registers() {
     sound_cpu.pc = sound_registers.pc;

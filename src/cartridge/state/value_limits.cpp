@@ -12,10 +12,6 @@
 
 namespace {
 
-// Eight DMA transfers of 64 KB to the slowest registers put the clock three quarters this far
-// ahead. The older format's clock can be a little behind.
-constexpr int32_t LATEST_CYCLE = 1 << 23;
-constexpr int32_t EARLIEST_CYCLE = -MASTER_CYCLES_PER_LINE;
 constexpr int32_t LAST_PAL_LINE = 311;
 
 constexpr uint16_t NINE_BITS = 0x1FF;
