@@ -13,8 +13,6 @@
 
 namespace {
 
-constexpr int NTSC_LINES = 262;
-constexpr int PAL_LINES = 312;
 constexpr int JOYPAD_LATCH_DELAY = 2;  // lines after the last visible one
 
 constexpr uint8_t RDNMI_CPU_VERSION = 0x02;
@@ -114,6 +112,6 @@ void frame_run() {
     cpu_state.scan_line = 0;
     run_lines_before(ppu.screen_height + 1, run_visible_line);
     start_vblank();
-    run_lines_before(settings.pal ? PAL_LINES : NTSC_LINES, run_vblank_line);
+    run_lines_before(settings_lines_per_frame(), run_vblank_line);
     end_frame();
 }

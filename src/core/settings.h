@@ -69,6 +69,14 @@ struct EmulatorSettings {
 };
 inline EmulatorSettings settings;
 
+// Scan lines in a frame, by the television system.
+constexpr int32_t NTSC_LINES = 262;
+constexpr int32_t PAL_LINES = 312;
+
+inline int32_t settings_lines_per_frame() {
+    return settings.pal ? PAL_LINES : NTSC_LINES;
+}
+
 // Per-game behaviour of the registers, set afresh by every load.
 struct GameFixFlags {
     bool hv_latch_phase_reset = false;  // latching the counters rewinds OPVCT to its low byte
