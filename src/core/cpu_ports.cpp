@@ -160,11 +160,7 @@ void io_write_cpu(uint8_t value, uint16_t address) {
             v_timer_changed();
         }
         break;
-    case MDMAEN:
-        for (unsigned number = 0; number < DMA_CHANNEL_COUNT; ++number) {
-            if (value >> number & 1) dma_do_channel(number);
-        }
-        break;
+    case MDMAEN: dma_start(value); break;
     case HDMAEN:
         if (settings.hdma_disabled) value = 0;
         ppu_runtime.hdma_mask = value;

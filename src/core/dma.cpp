@@ -80,13 +80,8 @@ void send_bytes(Source source, uint32_t count, uint16_t port) {
     }
 }
 
-void transfer_to_b_bus(DmaChannel& channel) {
-    const uint32_t count = dma_length(channel);
-    Source source = open_source(channel);
-    cpu_state.cycles += static_cast<int32_t>(count) * SLOW_CYCLES;
-    channel.a_address += source.step * static_cast<int32_t>(count);
+void send(const DmaChannel& channel, Source source, uint32_t count) {
     if (channel.transfer_mode > LAST_DMA_MODE) return;
-
     const uint16_t port = b_bus_register(channel);
     const DmaPattern& pattern = dma_patterns[channel.transfer_mode];
     if (pattern == dma_patterns[0]) return send_bytes(source, count, port);
@@ -94,21 +89,58 @@ void transfer_to_b_bus(DmaChannel& channel) {
     for (uint32_t i = 0; i < count; ++i) io_write_ppu(source.next(), port + pattern[i % 4]);
 }
 
-void transfer_to_a_bus(DmaChannel& channel) {
-    if (channel.transfer_mode > LAST_DMA_MODE) return;
+// Both directions move the bytes that fit into `time`, and return how many that was.
+
+uint32_t transfer_to_b_bus(DmaChannel& channel, int32_t time) {
+    const uint32_t count = std::min(dma_length(channel), static_cast<uint32_t>(time / SLOW_CYCLES));
+    const Source source = open_source(channel);
+    cpu_state.cycles += static_cast<int32_t>(count) * SLOW_CYCLES;
+    channel.a_address += source.step * static_cast<int32_t>(count);
+    send(channel, source, count);
+    return count;
+}
+
+uint32_t transfer_to_a_bus(DmaChannel& channel, int32_t time) {
+    if (channel.transfer_mode > LAST_DMA_MODE) return dma_length(channel);
     // The destination may be the channel's own registers.
     const DmaChannel plan = channel;
     const DmaPattern& pattern = dma_patterns[plan.transfer_mode];
     const auto count = static_cast<int32_t>(dma_length(plan));
-    const int32_t earliest_end = cpu_state.cycles + count * FAST_CYCLES;
-    for (int32_t i = 0; i < count; ++i) {
-        const uint8_t value = io_read_ppu(b_bus_register(plan) + pattern[i % 4]);
+    const int32_t start = cpu_state.cycles;
+    int32_t moved = 0;
+    // The writes pay for the transfer, and some registers charge nothing. If that made it free, a
+    // program could pack minutes of our time into one frame.
+    const auto spent = [&] { return std::max(cpu_state.cycles - start, moved * FAST_CYCLES); };
+    for (; moved < count && spent() + FAST_CYCLES <= time; ++moved) {
+        const uint8_t value = io_read_ppu(b_bus_register(plan) + pattern[moved % 4]);
         mem_write_byte(value, long_address(channel.a_bank, channel.a_address));
         channel.a_address += address_step(plan);
     }
-    // The writes pay for the transfer, and some registers charge nothing. If that made it free, a
-    // program could pack minutes of our time into one frame.
-    cpu_state.cycles = std::max(cpu_state.cycles, earliest_end);
+    cpu_state.cycles = start + spent();
+    return moved;
+}
+
+// With `time` short of the whole transfer, HDMA takes the channel when it is up: the bytes that
+// are left stay in the count, and the address stays where the last byte left it.
+void dma_do_channel(unsigned number, int32_t time) {
+    if (cpu_state.dma_running) return;
+    DmaChannel& channel = dma_channels[number];
+    cpu_state.dma_running = true;
+
+    const uint16_t port = b_bus_register(channel);
+    if ((port == VMDATAL || port == VMDATAH) && ppu_runtime.render_this_frame) gfx_flush_lines();
+    if (settings.sdd1) sdd1_note_transfer(channel);
+    const uint32_t length = dma_length(channel);
+    const uint32_t moved =
+        channel.direction ? transfer_to_a_bus(channel, time) : transfer_to_b_bus(channel, time);
+
+    sound_cpu.running = settings.sound_emulation;
+    apu_catch_up(cpu_state.cycles + 1);
+
+    channel.byte_count = channel.indirect_address = static_cast<uint16_t>(length - moved);
+    store_le(memory_map.io_image + dma_register(number, A1TL), channel.a_address);
+    store_le(memory_map.io_image + dma_register(number, DASL), channel.byte_count);
+    cpu_state.dma_running = false;
 }
 
 }  // namespace
@@ -129,25 +161,14 @@ void dma_reset() {
     hdma_start_frame();
 }
 
-void dma_do_channel(unsigned number) {
-    if (number >= DMA_CHANNEL_COUNT || cpu_state.dma_running) return;
-    DmaChannel& channel = dma_channels[number];
-    cpu_state.dma_running = true;
-
-    const uint16_t port = b_bus_register(channel);
-    if ((port == VMDATAL || port == VMDATAH) && ppu_runtime.render_this_frame) gfx_flush_lines();
-    if (settings.sdd1) sdd1_note_transfer(channel);
-    if (channel.direction) {
-        transfer_to_a_bus(channel);
-    } else {
-        transfer_to_b_bus(channel);
+void dma_start(uint8_t channels) {
+    // HDMA's claim on a channel dates from the write: the time that the lower channels take
+    // comes out of what the higher ones have.
+    const int32_t written_at = cpu_state.cycles;
+    for (unsigned number = 0; number < DMA_CHANNEL_COUNT; ++number) {
+        if (!(channels >> number & 1)) continue;
+        const int32_t used_at = hdma_next_use(number, written_at);
+        dma_do_channel(
+            number, used_at == HDMA_NEVER ? HDMA_NEVER : std::max(used_at - cpu_state.cycles, 0));
     }
-
-    sound_cpu.running = settings.sound_emulation;
-    apu_catch_up(cpu_state.cycles + 1);
-
-    channel.byte_count = channel.indirect_address = 0;
-    store_le(memory_map.io_image + dma_register(number, A1TL), channel.a_address);
-    store_le(memory_map.io_image + dma_register(number, DASL), channel.byte_count);
-    cpu_state.dma_running = false;
 }

@@ -1,5 +1,6 @@
-// The eight DMA channels. A general DMA copies a whole block between memory (the A bus) and a
-// register (the B bus) at once; HDMA feeds registers a few bytes in each H-blank from a table.
+// The eight DMA channels. A general DMA copies a block between memory (the A bus) and a register
+// (the B bus) inside the write that starts it, cut short only where HDMA needs the channel first;
+// HDMA feeds registers a few bytes in each H-blank from a table.
 #pragma once
 
 #include <array>
@@ -30,10 +31,19 @@ constexpr uint32_t dma_length(const DmaChannel& channel) {
 }
 
 void dma_reset();
-void dma_do_channel(unsigned number);
+
+// A write of 0x420B: the general DMA of each channel set in `channels`, channel 0 first. Each is
+// done at once, unless HDMA needs its channel before it could end.
+void dma_start(uint8_t channels);
 
 // Rewinds the enabled channels to the start of their tables.
 void hdma_start_frame();
+
+// Where HDMA next takes channel `number`, at cycle `from` of the present line or later: in cycles
+// from the present line's start, as `cpu_state.cycles` counts. HDMA_NEVER when HDMA does not use
+// the channel.
+constexpr int32_t HDMA_NEVER = INT32_MAX;
+int32_t hdma_next_use(unsigned number, int32_t from);
 
 // One H-blank's work for the channels in `mask`. Returns those that have not ended.
 uint8_t hdma_do_line(uint8_t mask);

@@ -105,6 +105,22 @@ void hdma_start_frame() {
     }
 }
 
+int32_t hdma_next_use(unsigned number, int32_t from) {
+    const bool enabled = !settings.hdma_disabled && (memory_map.io_image[HDMAEN] >> number & 1);
+    if (!enabled) return HDMA_NEVER;
+
+    // At the frame's start every enabled channel goes back to its table.
+    const int32_t length = settings.cycles_per_line;
+    const int32_t frame_start = (settings_lines_per_frame() - cpu_state.scan_line) * length;
+    if (!(ppu_runtime.hdma_mask >> number & 1)) return frame_start;
+
+    // Until then, a channel whose table runs is used at the H-blank of each visible line.
+    const int32_t hblank = settings.hblank_start;
+    const int32_t lines_ahead = from <= hblank ? 0 : (from - hblank + length - 1) / length;
+    const bool visible = cpu_state.scan_line + lines_ahead <= ppu.screen_height;
+    return visible ? lines_ahead * length + hblank : frame_start;
+}
+
 uint8_t hdma_do_line(uint8_t mask) {
     for (unsigned waiting = mask; waiting != 0; waiting &= waiting - 1) {
         const int number = std::countr_zero(waiting);

@@ -30,6 +30,27 @@ protected:
         return cpu_state.cycles;
     }
 
+    // Channel 0 sends `first` bytes to WH0. Channel 1 sends the table at 0x7E3000 to the work-RAM
+    // port, aimed at 0x7F0000, and has its power-on byte count; `hdma` goes to HDMAEN.
+    static void start_pair(uint8_t hdma, uint16_t first) {
+        write(dma_register(0, DMAP), {FIXED});
+        write(dma_register(0, BBAD), {low_byte(WH0)});
+        mem_write_word(0x2000, dma_register(0, A1TL));
+        write(dma_register(0, A1B), {0x7E});
+        mem_write_word(first, dma_register(0, DASL));
+
+        write(dma_register(1, DMAP), {0});
+        write(dma_register(1, BBAD), {low_byte(WMDATA)});
+        mem_write_word(0x3000, dma_register(1, A1TL));
+        write(dma_register(1, A1B), {0x7E});
+        mem_write_word(0xFFFF, dma_register(1, DASL));
+        put(0x7E3000, {0x01, 0x11, 0x01, 0x22, 0x00});
+        write(WMADDL, {0x00});
+        write(WMADDM, {0x00});
+        write(WMADDH, {0x01});
+        write(HDMAEN, {hdma});
+    }
+
     // What WH0 holds after each line, until the channel ends.
     static Bytes run_hdma(uint8_t control, const Bytes& table, uint16_t port = WH0) {
         put(0x7E3000, table);
@@ -127,6 +148,93 @@ TEST_F(Dma, HdmaFollowsItsTable) {
     write(dma_register(3, DASB), {0x7E});
     EXPECT_EQ(run_hdma(INDIRECT, {0x82, 0x00, 0x20, 0x02, 0x04, 0x20, 0}), (Bytes{1, 2, 5, 0}));
     EXPECT_EQ(mem_read_word(dma_register(3, DASL)), 0x2005);
+}
+
+// HDMA takes back its channel from a general DMA: at the coming H-blank of a visible line while the
+// channel's table runs, else at the frame's start. Channel 1 keeps its power-on count of 65,535
+// bytes; channel 0, started by the same write, goes first. A line is 1368 cycles, H-blank begins
+// at 1024, a frame has 262 lines, and a byte takes 8 cycles on its way to a register.
+TEST_F(Dma, AGeneralDmaStopsWhereHdmaTakesItsChannel) {
+    const struct {
+        int32_t line, cycle;
+        bool enabled, running;  // channel 1 in HDMAEN, and its table not yet ended
+        uint16_t first;         // bytes that channel 0 moves before it
+        uint16_t moved;
+    } cases[] = {
+        {10, 0, false, false, 0, 0xFFFF},    // HDMA has no use for it
+        {10, 224, true, true, 0, 100},       // to this line's H-blank
+        {10, 1024, true, true, 0, 0},        // which has come
+        {10, 1224, true, true, 0, 146},      // to the next line's
+        {224, 1224, true, true, 0, 6345},    // after the last visible line's: to the frame's start
+        {10, 0, true, false, 0, 43092},      // the table has ended for this frame
+        {240, 100, true, false, 0, 3749},    // V-blank
+        {10, 24, true, true, 100, 25},       // channel 0 has taken 800 cycles of the 1000
+        {10, 24, true, true, 200, 0},        // and here more than all of them
+        {10, 0, false, false, 200, 0xFFFF},  // nor after channel 0
+    };
+    for (const auto& c : cases) {
+        start_pair(c.enabled ? 0x02 : 0x00, c.first);
+        if (!c.running) ppu_runtime.hdma_mask = 0;
+        cpu_state.scan_line = c.line;
+        cpu_state.cycles = c.cycle;
+        io_write_cpu(c.first != 0 ? 0x03 : 0x02, MDMAEN);
+
+        EXPECT_EQ(ppu.wram_port_address, 0x10000U + c.moved) << c.line << " " << c.cycle;
+        EXPECT_EQ(cpu_state.cycles - c.cycle, 8 * (c.first + c.moved));
+        EXPECT_EQ(mem_read_word(dma_register(1, DASL)), 0xFFFF - c.moved) << "the bytes left";
+        EXPECT_EQ(dma_channels[1].byte_count, 0xFFFF - c.moved);
+        EXPECT_EQ(mem_read_word(dma_register(1, A1TL)), (0x3000 + c.moved) & 0xFFFF);
+        EXPECT_EQ(dma_channels[1].a_address, (0x3000 + c.moved) & 0xFFFF);
+    }
+
+    settings.pal = true;  // 312 lines
+    start_pair(0x02, 0);
+    ppu_runtime.hdma_mask = 0;
+    cpu_state.scan_line = 240;
+    cpu_state.cycles = 100;
+    io_write_cpu(0x02, MDMAEN);
+    EXPECT_EQ(mem_read_word(dma_register(1, DASL)), 0xFFFF - 12299);
+    settings.pal = false;
+
+    // A channel that a developer's switch keeps from HDMA, although a state enables it.
+    settings.hdma_disabled = true;
+    start_pair(0x00, 0);
+    memory_map.io_image[HDMAEN] = 0x02;
+    io_write_cpu(0x02, MDMAEN);
+    EXPECT_EQ(mem_read_word(dma_register(1, DASL)), 0);
+}
+
+TEST_F(Dma, ATransferIntoMemoryStopsForHdmaToo) {
+    start_pair(0x02, 0);
+    write(dma_register(1, DMAP), {TO_A_BUS | FIXED});
+    write(dma_register(1, BBAD), {low_byte(RDCGRAM)});
+    cpu_state.scan_line = 10;
+    cpu_state.cycles = 424;  // 600 cycles before H-blank, at 6 a byte into work RAM
+    io_write_cpu(0x02, MDMAEN);
+    EXPECT_EQ(cpu_state.cycles, 1024);
+    EXPECT_EQ(mem_read_word(dma_register(1, DASL)), 0xFFFF - 100);
+}
+
+// A program whose every NMI starts channels 0 and 1 together, channel 1 being its HDMA channel,
+// with its power-on byte count. Channel 0's 8 KB take longer than what is left of V-blank, so HDMA
+// takes channel 1 before its turn comes, and its table stays where it was.
+TEST_F(Dma, HdmaKeepsItsTableWhenEveryFrameStartsItsChannelToo) {
+    // LDX #$2000, STX DAS0L: channel 0's count again; LDA #3, STA MDMAEN; STZ CGADD; RTI.
+    put(0x9000,
+        {0xA2, 0x00, 0x20, 0x8E, 0x05, 0x43, 0xA9, 0x03, 0x8D, 0x0B, 0x42, 0x9C, 0x21, 0x21, 0x40});
+    put(0xFFEA, {0x00, 0x90});
+    start({0xCB, 0x80, 0xFD}, {.p = FLAG_MEMORY_8, .s = 0x1FF});  // WAI, BRA back
+    start_pair(0x02, 0x2000);
+    write(dma_register(1, BBAD), {low_byte(CGDATA)});
+    put(0x7E2FFF, {0x00, 0x01, 0x11, 0x01, 0x22, 0x00});  // an end of table just before it
+    hdma_start_frame();
+    write(NMITIMEN, {NMITIMEN_NMI});
+    for (int frame = 0; frame < 3; ++frame) {
+        frame_run();
+        EXPECT_EQ(ppu.cgram[0], 0x2211) << "frame " << frame;
+        EXPECT_EQ(mem_read_word(dma_register(1, A1TL)), 0x3000);
+        EXPECT_EQ(mem_read_word(dma_register(1, DASL)), 0xFFFF);
+    }
 }
 
 TEST_F(Dma, AnHdmaChannelThatWasNeverSetUpMovesNothing) {
