@@ -48,7 +48,7 @@ Interleave interleave_shown_by_header(const RomImage& image) {
     const CartridgeHeader header =
         header_read(image.bytes, image.hirom ? HIROM_HEADER : LOROM_HEADER);
     const uint8_t layout = map_layout(header.map_mode);
-    if (!image.hirom && layout == MAP_EXHIROM) return Interleave::EXHIROM;
+    if (!image.hirom && map_is_exhirom(header.map_mode, image.rom_size)) return Interleave::EXHIROM;
     if (settings.force_interleaved2) return Interleave::BIT_SHUFFLE;
 
     const bool misplaced =
