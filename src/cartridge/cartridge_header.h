@@ -43,6 +43,13 @@ constexpr uint8_t map_layout(uint8_t map_mode) {
     return map_mode & ~MAP_FAST_ROM;
 }
 
+// Only the ExHiROM board holds more than 4 MB. A smaller image that claims it is wired as an
+// ordinary LoROM or HiROM board, by the place where its header lies.
+constexpr bool map_is_exhirom(uint8_t map_mode, uint32_t rom_size) {
+    constexpr uint32_t LARGEST_HIROM = 0x400000;
+    return map_layout(map_mode) == MAP_EXHIROM && rom_size > LARGEST_HIROM;
+}
+
 // The texts are the header's raw bytes.
 struct CartridgeHeader {
     std::string company, game_code;

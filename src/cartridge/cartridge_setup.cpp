@@ -109,7 +109,9 @@ void build_map(const CartridgeHeader& header, bool exhirom_reordered) {
     if (memory_map.hirom && settings.hirom_ram_banks) return map_build_hirom_ram_banks();
     if (settings.superfx) return map_build_superfx();
     if (settings.sa1) return map_build_sa1();
-    if (layout == MAP_EXHIROM) return map_build_exhirom(exhirom_reordered);
+    if (map_is_exhirom(header.map_mode, memory_map.rom_size)) {
+        return map_build_exhirom(exhirom_reordered);
+    }
     if (memory_map.lorom && build_unusual_board(header)) return;
     // One game has this map byte on an ordinary board.
     if (layout == MAP_LOROM_LINEAR && !header.name.starts_with("Super Street Fighter")) {

@@ -48,7 +48,7 @@ Interleave interleave_shown_by_header(const RomImage& image) {
     const CartridgeHeader header =
         header_read(image.bytes, image.hirom ? HIROM_HEADER : LOROM_HEADER);
     const uint8_t layout = map_layout(header.map_mode);
-    if (!image.hirom && layout == MAP_EXHIROM) return Interleave::EXHIROM;
+    if (!image.hirom && map_is_exhirom(header.map_mode, image.rom_size)) return Interleave::EXHIROM;
     if (settings.force_interleaved2) return Interleave::BIT_SHUFFLE;
 
     const bool misplaced =
@@ -77,6 +77,13 @@ Interleave allow_for_overlong_titles(RomImage& image, Interleave interleave) {
     return interleave;
 }
 
+// An image that stops inside a unit has been cut off after its last byte, as homebrew often is. All
+// of it is kept, and the rest of the unit reads 0; but the ROM area holds no more than 6 MB.
+uint32_t calculated_size(size_t length) {
+    const size_t units = (length + ROM_SIZE_UNIT - 1) / ROM_SIZE_UNIT;
+    return static_cast<uint32_t>(std::min<size_t>(units * ROM_SIZE_UNIT, MAX_ROM_SIZE));
+}
+
 bool layout_agrees_with_scores(const RomImage& image) {
     const Scores scores = score(image);
     return scores.favour_hirom() == image.hirom && scores.best() >= 0;
@@ -87,7 +94,7 @@ bool layout_agrees_with_scores(const RomImage& image) {
 bool rom_arrange(RomImage& image, Interleaving interleaving) {
     const Scores scores = score(image);
     remove_hidden_copier_header(image, scores);
-    image.rom_size = static_cast<uint32_t>(image.bytes.size() / ROM_SIZE_UNIT * ROM_SIZE_UNIT);
+    image.rom_size = calculated_size(image.bytes.size());
     image.bytes.resize(image.rom_size);
     restore_first_megabyte(image);
 

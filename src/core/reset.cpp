@@ -24,6 +24,7 @@ void system_reset() {
     if (settings.sa1) sa1_reset_maps();
     cpu_reset();
     ppu_reset();  // This fills the register image, so whatever else has registers must follow it.
+    if (settings.superfx) fx_clear_status();
     srtc_reset_protocol();
     if (settings.sdd1) sdd1_reset();
     dma_reset();

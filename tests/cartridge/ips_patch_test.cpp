@@ -42,7 +42,8 @@ TEST_F(IpsPatch, AddressesTheFileWithItsCopierHeader) {
     insert_patched(with_copier_header(image), record(0, {1}) + record(512 + 0x10, {2}) + end_mark +
                                                   number(512 + 40 * KB - 1, 3));
     expected[0x10] = 2;
-    expected.resize(32 * KB);
+    expected.resize(40 * KB - 1);
+    expected = in_whole_units(expected);
     EXPECT_TRUE(rom_is(expected));
 }
 

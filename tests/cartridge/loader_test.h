@@ -41,6 +41,12 @@ inline Bytes marked_image(const CartridgeRecipe& recipe = {}) {
     return image;
 }
 
+// The bytes, and zeros to the end of their last 8 KB: what a cartridge of them holds.
+inline Bytes in_whole_units(Bytes bytes) {
+    bytes.resize((bytes.size() + 8 * KB - 1) / (8 * KB) * (8 * KB));
+    return bytes;
+}
+
 // The ROM area holds `expected`, and zeros behind it.
 inline testing::AssertionResult rom_is(const Bytes& expected) {
     if (memory_map.rom_size != expected.size()) {

@@ -59,6 +59,8 @@ TEST_F(MapBuilders, LoRom) {
     expect_map({.size = 3 * MB},
                {rom_at(0x600000, MB), rom_at(0x608000, 0), rom_at(0xC18000, 0x208000)});
     expect_map({.size = 40 * KB}, {rom_at(0x01FFFF, 0xFFFF), rom_at(0x028000, 24 * KB)});
+    // The image is 48 KB to the map, the last 8 KB of it mostly zeros.
+    expect_map({.size = 40 * KB + 100}, {rom_at(0x028000, 16 * KB)});
     expect_map({.title = "MEGAMAN X2", .type = 0xF3}, {{0x007F4F, BLOCK_C4_RAM}});
     expect_map({.type = 0x03}, {{0x006000, BLOCK_DSP1_PORTS},
                                 {0x308000, BLOCK_DSP1_PORTS},

@@ -74,6 +74,26 @@ TEST_F(RomLayout, AnInterleavedExHiRomImageIsMappedWithItsHeaderFirst) {
     EXPECT_EQ(resolve(memory_map.read_map, 0xFFFFFF), ROM_POSITION + 6 * MB - 1);
 }
 
+// Only a cartridge of more than 4 MB has the ExHiROM board, whatever its map byte says.
+TEST_F(RomLayout, ASmallImageIsNeverExHiRom) {
+    const struct {
+        CartridgeRecipe recipe;
+        uint32_t reset_vector;  // where 00:FFFC lies in the image
+    } cases[] = {
+        {{.size = 384 * KB, .map_mode = 0x35}, 0x7FFC},
+        {{.size = 4 * MB, .map_mode = 0x25}, 0x7FFC},
+        {{.size = 3 * MB, .hirom = true, .map_mode = 0x35}, 0xFFFC},
+    };
+    for (const auto& [recipe, reset_vector] : cases) {
+        const Bytes image = marked_image(recipe);
+        insert_image(image);
+        SCOPED_TRACE(testing::Message() << recipe.size / KB << " KB");
+        EXPECT_EQ(memory_map.hirom, recipe.hirom);
+        EXPECT_TRUE(rom_is(image));
+        EXPECT_EQ(resolve(memory_map.read_map, 0x00FFFC), ROM_POSITION + reset_vector);
+    }
+}
+
 TEST_F(RomLayout, AWrongMapByteIsForgivenAndForgotten) {
     // De-interleaving this would bring a header of zeros to the LoROM place.
     const Bytes mislabelled = marked_image({.size = 256 * KB, .hirom = true, .map_mode = 0x20});

@@ -12,21 +12,34 @@ using RomLoader = MachineTest;
 
 TEST_F(RomLoader, TakesTheImageOutOfItsWrappings) {
     const Bytes image = marked_image({.size = 128 * KB});
+    const Bytes padded = image + Bytes(256, 0xEE), trimmed = image + Bytes(100, 0xEE);
     const struct {
         const char* what;
-        Bytes file;
+        Bytes file, rom;
         uint32_t headers;
     } cases[] = {
-        {"plain", image, 0},
-        {"copier header", with_copier_header(image), 1},
-        {"gzip", gzipped(with_copier_header(image)), 1},
-        {"padding", image + Bytes(256, 0xEE), 0},
-        {"a header that only the scores show", with_copier_header(image) + Bytes(100, 0xEE), 0},
+        {"plain", image, image, 0},
+        {"copier header", with_copier_header(image), image, 1},
+        {"gzip", gzipped(with_copier_header(image)), image, 1},
+        {"padding", padded, in_whole_units(padded), 0},
+        {"a header that only the scores show", with_copier_header(trimmed), in_whole_units(trimmed),
+         0},
     };
     for (const auto& c : cases) {
         insert_image(c.file);
-        EXPECT_TRUE(rom_is(image)) << c.what;
+        EXPECT_TRUE(rom_is(c.rom)) << c.what;
         EXPECT_EQ(memory_map.header_count, c.headers) << c.what;
+    }
+}
+
+// Homebrew is often cut off after its last byte. All of it is kept, and the rest of its last 8 KB
+// reads 0.
+TEST_F(RomLoader, KeepsTheEndOfAnImageThatStopsInsideAUnit) {
+    for (const uint32_t length : {105 * KB + 256, 32 * KB + 1, 64 * KB - 1}) {
+        Bytes image = marked_image({.size = length});
+        std::fill(image.begin() + length / (8 * KB) * (8 * KB), image.end(), 0xEE);
+        insert_image(image);
+        EXPECT_TRUE(rom_is(in_whole_units(image))) << length;
     }
 }
 
@@ -64,6 +77,10 @@ TEST_F(RomLoader, TakesNoMoreThanSixMegabytes) {
     const Bytes image = marked_image({.size = 6 * MB, .hirom = true});
     folder.write("game.2", Bytes(MB, 0xEE));
     insert_file(folder.write("game.1", with_copier_header(image)));
+    EXPECT_TRUE(rom_is(image));
+
+    // The ROM area has no room for a unit begun beyond 6 MB.
+    insert_image(image + Bytes(100, 0xEE));
     EXPECT_TRUE(rom_is(image));
 }
 
@@ -174,19 +191,22 @@ TEST_F(RomLoader, TheRegionChoosesTheTvSystem) {
 }
 
 TEST_F(RomLoader, TheChecksumCountsASmallerSecondChipAsOftenAsItIsMirrored) {
-    const std::pair<uint32_t, uint32_t> mirrors_by_size[] = {{64, 0}, {96, 2}, {80, 4}, {112, 1}};
-    for (const auto& [kilobytes, mirrors] : mirrors_by_size) {
-        Bytes image = marked_image({.size = kilobytes * KB});
+    // The image that stops inside a unit is summed as 88 KB, its last 8 KB mostly zeros.
+    const std::pair<uint32_t, uint32_t> mirrors_by_size[] = {
+        {64 * KB, 0}, {96 * KB, 2}, {80 * KB, 4}, {112 * KB, 1}, {80 * KB + 100, 2},
+    };
+    for (const auto& [size, mirrors] : mirrors_by_size) {
+        Bytes image = marked_image({.size = size});
         uint16_t sum = 0;
         for (size_t i = 0; i < image.size(); ++i) sum += image[i] * (i < 64 * KB ? 1 : mirrors);
         store_le<uint16_t>(&image[0x7FDE], sum);
         store_le<uint16_t>(&image[0x7FDC], sum ^ 0xFFFF);
         insert_image(image);
-        EXPECT_THAT(rom_information_line(), HasSubstr("[checksum ok]")) << kilobytes;
+        EXPECT_THAT(rom_information_line(), HasSubstr("[checksum ok]")) << size;
 
         ++image.back();
         insert_image(image);
-        EXPECT_THAT(rom_information_line(), HasSubstr("[bad checksum]")) << kilobytes;
+        EXPECT_THAT(rom_information_line(), HasSubstr("[bad checksum]")) << size;
     }
 }
 

@@ -36,7 +36,7 @@ protected:
         prepare();
     }
 
-    // A reset leaves the window full of open-bus values.
+    // Apart from the status, a reset leaves the window full of open-bus values.
     static void prepare() {
         for (const uint32_t address : {SFR, SFR + 1, ROMBR, CFGR, SCBR, CLSR, RAMBR}) {
             mem_write_byte(0, address);

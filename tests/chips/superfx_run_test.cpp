@@ -19,6 +19,41 @@ protected:
     }
 };
 
+// As the console's reset leaves it, without the fixture's preparation.
+class SuperFxReset : public MachineTest {
+protected:
+    void SetUp() override {
+        MachineTest::SetUp();
+        insert({.type = CARTRIDGE_TYPE});
+    }
+};
+
+// The chip clears its status; every other register reads open bus until it is written.
+TEST_F(SuperFxReset, ClearsTheStatusAlone) {
+    const std::pair<uint32_t, uint8_t> window[] = {
+        {SFR, 0},    {SFR + 1, 0},    {R0, 0x30},     {R0 + 31, 0x30}, {SCMR, 0x30},
+        {VCR, 0x30}, {CBR + 1, 0x30}, {0x3100, 0x31}, {0x32FF, 0x32},
+    };
+    for (const char* after : {"the cartridge's reset", "a later reset"}) {
+        for (const auto& [address, value] : window) {
+            EXPECT_EQ(mem_read_byte(address), value) << std::hex << address << " after " << after;
+        }
+        mem_write_byte(Z | CY | S | OV, SFR);
+        mem_write_byte(0x13, SFR + 1);
+        system_reset();
+    }
+}
+
+TEST_F(SuperFxReset, TheFirstRunStartsWithTheFlagsClear) {
+    memory_map.rom[ORIGIN] = INC + 1;
+    memory_map.rom[ORIGIN + 1] = STOP;
+    mem_write_byte(OWNS_BUSES, SCMR);
+    mem_write_byte(0x40, PBR);
+    mem_write_word(ORIGIN, R0 + 30);
+    EXPECT_EQ(mem_read_word(R0 + 2), 0x3031);
+    EXPECT_EQ(mem_read_byte(SFR) & (Z | CY | S | OV | GO), 0);
+}
+
 TEST_F(SuperFxRun, TheWindowMasksBanksAndKeepsItsVersion) {
     for (const uint32_t address : {PBR, ROMBR, VCR, 0x32FFU}) mem_write_byte(0x92, address);
     EXPECT_EQ(mem_read_byte(PBR), 0x12);

@@ -10,7 +10,7 @@ std::vector<Bytes> fuzz_seeds() {
     for (unsigned board = 0; board < BOARD_COUNT; ++board) {
         seeds.push_back(cartridge_image(board_recipe(board)));
     }
-    // Interleaved, in the plain and in the ExHiROM way.
+    // Interleaved, and one whose map byte claims an ExHiROM board that it is too small to have.
     seeds.push_back(cartridge_image({.size = 0x20000, .map_mode = 0x21}));
     seeds.push_back(cartridge_image({.size = 0x20000, .map_mode = 0x25}));
     return seeds;

@@ -4,6 +4,7 @@
 #include "chips/superfx/run.h"
 #include "chips/superfx/state.h"
 #include "core/memory_map.h"
+#include "support/bytes.h"
 
 namespace {
 
@@ -44,6 +45,10 @@ void fx_init(const SuperFxSetup& setup) {
     build_bank_tables(fx, setup);
     std::fill_n(fx.register_block, FX_BLOCK_SIZE, 0);
     fx_registers_to_state(fx);
+}
+
+void fx_clear_status() {
+    store_le<uint16_t>(fx_state.register_block + FX_SFR, 0);
 }
 
 void fx_init_default() {
