@@ -17,9 +17,6 @@ constexpr int NTSC_LINES = 262;
 constexpr int PAL_LINES = 312;
 constexpr int JOYPAD_LATCH_DELAY = 2;  // lines after the last visible one
 
-constexpr uint8_t RDNMI_CPU_VERSION = 0x02;
-constexpr uint8_t RDNMI_VBLANK = 0x80;
-
 void run_to(int32_t position) {
     cpu_run(position);
     ++cpu_state.wait_counter;  // What a polling loop waits for may happen now.

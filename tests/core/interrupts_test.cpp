@@ -54,7 +54,7 @@ TEST_F(Interrupts, AMaskedIrqWaitsForTheInstructionAfterCli) {
 TEST_F(Interrupts, AnIrqThatIsAcknowledgedInTimeIsDropped) {
     start({});
     irq_raise(IRQ_H_TIMER);
-    EXPECT_EQ(read(TIMEUP, 2), (Bytes{0x80, 0x00}));
+    EXPECT_EQ(read(TIMEUP, 2), (Bytes{0xC2, 0x42}));
     EXPECT_EQ(interrupted_at(IRQ_HANDLER), 0);
 }
 

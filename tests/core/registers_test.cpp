@@ -48,7 +48,7 @@ TEST_F(Registers, StatusFollowsTheBeam) {
     const struct {
         int32_t line, cycles;
         uint8_t status;
-    } cases[] = {{224, 0, 0x00}, {224, 1024, 0x40}, {225, 0, 0x81}, {227, 0, 0x81}, {228, 0, 0x80}};
+    } cases[] = {{224, 0, 0x02}, {224, 1024, 0x42}, {225, 0, 0x83}, {227, 0, 0x83}, {228, 0, 0x82}};
     for (const auto& c : cases) {
         cpu_state.scan_line = c.line;
         cpu_state.cycles = c.cycles;
@@ -64,7 +64,22 @@ TEST_F(Registers, StatusFollowsTheBeam) {
     EXPECT_EQ(mem_read_byte(OPHCT), 171) << "rewound to the low byte";
 
     frame_run();
-    EXPECT_EQ(read(RDNMI, 2), (Bytes{0x82, 0x00}));
+    EXPECT_EQ(read(RDNMI, 2), (Bytes{0xC2, 0x42}));
+}
+
+// Bits that these registers do not drive keep what the bus last carried: the high byte of the
+// register's address, 0x42. RDNMI's low bits hold the CPU's version, 2, on every read.
+TEST_F(Registers, StatusRegistersLeaveTheirUndrivenBitsToTheBus) {
+    frame_run();
+    irq_raise(IRQ_V_TIMER);
+    EXPECT_EQ(mem_read_word(RDNMI), 0xC2C2);
+    EXPECT_EQ(mem_read_word(RDNMI), 0x4242);
+    EXPECT_EQ(mem_read_byte(0x800000 + RDNMI), 0x42);
+
+    constexpr uint8_t BIT_ABS = 0x2C;
+    start({BIT_ABS, low_byte(RDNMI), high_byte(RDNMI)}, {.p = FLAG_MEMORY_8, .s = 0x1FF});
+    step();
+    EXPECT_EQ(cpu_registers.p & (FLAG_NEGATIVE | FLAG_OVERFLOW), FLAG_OVERFLOW);
 }
 
 TEST_F(Registers, APadShiftsOutItsButtonsThenOneOneThenZeros) {
