@@ -65,6 +65,9 @@ void write_timer_enables(uint8_t value) {
     } else if (!std::exchange(ppu.h_irq_enabled, true)) {
         irq_schedule_htimer();
     }
+
+    // With both timers switched off, the chip lets go of the IRQ line and TIMEUP's flag.
+    if (!(value & (NMITIMEN_V_TIMER | NMITIMEN_H_TIMER))) irq_clear(TIMER_SOURCES);
 }
 
 // The timers have nine bits. Returns whether the value changed.

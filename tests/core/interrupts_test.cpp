@@ -58,6 +58,31 @@ TEST_F(Interrupts, AnIrqThatIsAcknowledgedInTimeIsDropped) {
     EXPECT_EQ(interrupted_at(IRQ_HANDLER), 0);
 }
 
+TEST_F(Interrupts, SwitchingBothTimersOffDropsTheirIrq) {
+    constexpr uint8_t ALL = IRQ_H_TIMER | IRQ_V_TIMER | IRQ_SUPERFX;
+    const struct {
+        uint8_t enables, sources_left;
+    } cases[] = {
+        {0x00, IRQ_SUPERFX},
+        {NMITIMEN_NMI | NMITIMEN_AUTO_JOYPAD, IRQ_SUPERFX},
+        {NMITIMEN_H_TIMER, ALL},
+        {NMITIMEN_V_TIMER, ALL},
+    };
+    for (const auto& c : cases) {
+        irq_raise(ALL);
+        write(NMITIMEN, {c.enables});
+        EXPECT_EQ(cpu_state.irq_sources, c.sources_left) << +c.enables;
+        EXPECT_EQ(read(TIMEUP, 1)[0] & 0x80, c.sources_left == ALL ? 0x80 : 0) << +c.enables;
+    }
+
+    irq_clear(ALL);
+    write(NMITIMEN, {NMITIMEN_H_TIMER});
+    start({});
+    irq_raise(IRQ_H_TIMER);
+    write(NMITIMEN, {0});
+    EXPECT_EQ(interrupted_at(IRQ_HANDLER), 0) << "the line has dropped";
+}
+
 TEST_F(Interrupts, WaiLastsUntilAnInterruptWhichReturnsBehindIt) {
     start({WAI});
     cpu_run(1001);
