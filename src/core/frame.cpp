@@ -41,8 +41,14 @@ void run_to_line_end() {
     sound_io.cycles = sound_cpu.running ? sound_io.cycles - length : 0;
 }
 
+// V-blank's NMI flag falls as line 0 begins.
+void begin_frame() {
+    memory_map.io_image[RDNMI] = RDNMI_CPU_VERSION;
+}
+
 void run_visible_line(int line) {
     const int32_t hblank = settings.hblank_start;
+    if (line == 0) begin_frame();
     check_v_timer();
     if (irq_htimer_on_this_line() && ppu.h_irq_position < hblank) run_to_h_timer();
     run_to(hblank);
@@ -51,7 +57,6 @@ void run_visible_line(int line) {
     run_to_line_end();
 
     if (line == 0) {
-        memory_map.io_image[RDNMI] = RDNMI_CPU_VERSION;
         cpu_state.flags &= ~EVENT_NMI;
         gfx_start_frame();
     }

@@ -139,6 +139,16 @@ TEST_F(Interrupts, TimersFireWhereTheyAreSet) {
     EXPECT_EQ(cpu_registers.x, 312);
 }
 
+TEST_F(Interrupts, TheNmiFlagFallsAsTheFrameBegins) {
+    start({0x80, 0xFE});  // BRA to itself
+    frame_run();          // V-blank raises the flag, and nothing reads it.
+    //     LDA RDNMI         STA $10     BRA to itself
+    start({0xAD, 0x10, 0x42, 0x85, 0x10, 0x80, 0xFE}, {.p = FLAG_MEMORY_8, .s = 0x1FF});
+    frame_run();
+    EXPECT_EQ(memory_map.ram[0x10], 0x42) << "read on line 0";
+    EXPECT_EQ(mem_read_byte(RDNMI), 0xC2) << "raised again in V-blank";
+}
+
 TEST_F(Interrupts, AVTimerSetToThePresentLineFiresAtOnce) {
     cpu_state.scan_line = 210;
     mem_write_word(210, VTIMEL);
