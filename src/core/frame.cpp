@@ -41,9 +41,10 @@ void run_to_line_end() {
     sound_io.cycles = sound_cpu.running ? sound_io.cycles - length : 0;
 }
 
-// V-blank's NMI flag falls as line 0 begins.
+// As line 0 begins, V-blank's NMI flag falls and the picture unit starts its other field.
 void begin_frame() {
     memory_map.io_image[RDNMI] = RDNMI_CPU_VERSION;
+    memory_map.io_image[STAT78] ^= STAT78_FIELD;
 }
 
 void run_visible_line(int line) {

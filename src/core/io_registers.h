@@ -40,6 +40,8 @@ constexpr uint8_t NMITIMEN_V_TIMER = 0x20;
 constexpr uint8_t NMITIMEN_H_TIMER = 0x10;
 constexpr uint8_t NMITIMEN_AUTO_JOYPAD = 0x01;
 
+constexpr uint8_t STAT78_FIELD = 0x80;
+
 constexpr uint8_t RDNMI_VBLANK = 0x80;
 constexpr uint8_t RDNMI_CPU_VERSION = 0x02;
 

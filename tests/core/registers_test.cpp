@@ -82,6 +82,16 @@ TEST_F(Registers, StatusRegistersLeaveTheirUndrivenBitsToTheBus) {
     EXPECT_EQ(cpu_registers.p & (FLAG_NEGATIVE | FLAG_OVERFLOW), FLAG_OVERFLOW);
 }
 
+TEST_F(Registers, TheFieldBitTogglesAtEveryFrame) {
+    start({0x80, 0xFE});  // BRA to itself
+    Bytes fields;
+    for (int frame = 0; frame < 4; ++frame) {
+        frame_run();
+        fields.push_back(mem_read_byte(STAT78) & 0x80);
+    }
+    EXPECT_EQ(fields, (Bytes{0x80, 0x00, 0x80, 0x00}));
+}
+
 TEST_F(Registers, APadShiftsOutItsButtonsThenOneOneThenZeros) {
     shell_joypad_word = BUTTON_B | BUTTON_UP | BUTTON_DOWN | BUTTON_R;
     io_joypad_latch();
