@@ -77,6 +77,14 @@ bool write_timer(uint16_t& timer, unsigned half, uint8_t value) {
     return timer != before;
 }
 
+// Multiplying and dividing share one unit, and a multiply leaves its multiplier in the quotient's
+// register.
+void multiply(uint8_t multiplier) {
+    uint8_t* image = memory_map.io_image;
+    store_le<uint16_t>(image + RDDIVL, multiplier);
+    store_le<uint16_t>(image + RDMPYL, image[WRMPYA] * multiplier);
+}
+
 void divide(uint8_t divisor) {
     uint8_t* image = memory_map.io_image;
     const auto dividend = load_le<uint16_t>(image + WRDIVL);
@@ -168,7 +176,7 @@ void io_write_cpu(uint8_t value, uint16_t address) {
     switch (address) {
     case JOYSER0: joypads_write_strobe(value); break;
     case NMITIMEN: write_timer_enables(value); break;
-    case WRMPYB: store_le<uint16_t>(image + RDMPYL, image[WRMPYA] * value); break;
+    case WRMPYB: multiply(value); break;
     case WRDIVB: divide(value); break;
     case HTIMEL:
     case HTIMEH:

@@ -44,6 +44,20 @@ TEST_F(Registers, MultiplyAndDivide) {
     EXPECT_EQ(mem_read_word(MPYL) | mem_read_byte(MPYH) << 16, 0x1000000 - 100000);
 }
 
+TEST_F(Registers, AMultiplyLeavesItsMultiplierWhereTheQuotientWas) {
+    const struct {
+        uint8_t multiplicand, multiplier;
+    } cases[] = {{0xFF, 0xFF}, {0x12, 0x00}, {0x00, 0x80}};
+    for (const auto& c : cases) {
+        mem_write_word(1000, WRDIVL);
+        write(WRDIVB, {7});
+        write(WRMPYA, {c.multiplicand});
+        write(WRMPYB, {c.multiplier});
+        EXPECT_EQ(mem_read_word(RDDIVL), c.multiplier) << +c.multiplicand;
+        EXPECT_EQ(mem_read_word(RDMPYL), c.multiplicand * c.multiplier) << +c.multiplicand;
+    }
+}
+
 TEST_F(Registers, StatusFollowsTheBeam) {
     const struct {
         int32_t line, cycles;
