@@ -120,6 +120,22 @@ TEST_F(Registers, APadShiftsOutItsButtonsThenOneOneThenZeros) {
     EXPECT_EQ(read(JOYSER0, 2), (Bytes{1, 0})) << "the buttons have been shifted out already";
 }
 
+TEST_F(Registers, AJoypadLeavesPortOnesSecondLineUndriven) {
+    shell_joypad_word = BUTTON_B | BUTTON_R;
+    ppu_runtime.joypads[3] = 0x1234;  // what the second pair of a multitap would give as pad 4
+    write(NMITIMEN, {NMITIMEN_AUTO_JOYPAD});
+    const struct {
+        uint8_t wrio;
+        uint16_t joy3;
+    } cases[] = {{0x80, 0x0000}, {0xFF, 0x0000}, {0x7F, 0x1234}};
+    for (const auto& c : cases) {
+        write(WRIO, {c.wrio});
+        io_joypad_latch();
+        EXPECT_EQ(mem_read_word(JOY1L), BUTTON_B | BUTTON_R) << +c.wrio;
+        EXPECT_EQ(mem_read_word(JOY3L), c.joy3) << +c.wrio;
+    }
+}
+
 TEST_F(Registers, ControllersCycleThroughWhatTheGameAllows) {
     const auto next = [] {
         io_cycle_controller();
