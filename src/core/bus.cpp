@@ -78,11 +78,17 @@ inline void write_served_byte(MapEntry code, uint8_t value, uint32_t address) {
     }
 }
 
-// The memory that stands behind a block for those who cannot call its code: fetches and HDMA.
+// A 16-bit offset from the register image, and the few bytes that a fetch or an HDMA channel runs
+// on beyond one, land in the ROM area that follows it: still inside the arena.
+static_assert(IO_IMAGE_POSITION + 2 * BANK_SIZE <= ARENA_SIZE);
+
+// The memory that stands behind a block for those who cannot call its code: fetches, DMA and
+// HDMA. A register's last value lies in the image at the register's own address, and that is what
+// code placed in the registers, and a table read from them, find there.
 Position backing_memory(MapEntry entry) {
     switch (entry) {
-    case BLOCK_PPU_PORTS: return IO_IMAGE_POSITION - PPU_PORTS_START;
-    case BLOCK_CPU_PORTS: return IO_IMAGE_POSITION - CPU_PORTS_START;
+    case BLOCK_PPU_PORTS:
+    case BLOCK_CPU_PORTS: return IO_IMAGE_POSITION;
     case BLOCK_DSP1_PORTS: return IO_IMAGE_POSITION - CARTRIDGE_WINDOW_START;
     case BLOCK_SRAM_LOROM:
     case BLOCK_SRAM_WAKE: return SRAM_POSITION;
@@ -185,8 +191,7 @@ void mem_set_pc_base(uint32_t address) {
 }
 
 Position mem_block_base(uint32_t address) {
-    const MapEntry entry = memory_map.read_map[block_of(address)];
-    return is_ports(entry) ? IO_IMAGE_POSITION : backing_memory(entry);
+    return backing_memory(memory_map.read_map[block_of(address)]);
 }
 
 Position mem_host_pointer(uint32_t address) {

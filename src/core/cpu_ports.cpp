@@ -22,6 +22,11 @@ constexpr uint8_t STATUS_HBLANK = 0x40;
 constexpr uint8_t STATUS_READING_JOYPADS = 0x01;
 constexpr int JOYPAD_READING_LINES = 3;
 
+// The bits that the status registers leave undriven.
+constexpr uint8_t RDNMI_UNDRIVEN = 0x70;
+constexpr uint8_t TIMEUP_UNDRIVEN = 0x7F;
+constexpr uint8_t HVBJOY_UNDRIVEN = 0x3E;
+
 constexpr uint8_t DMAP_B_TO_A = 0x80;
 constexpr uint8_t DMAP_INDIRECT = 0x40;
 constexpr uint8_t DMAP_DECREMENT = 0x10;
@@ -60,6 +65,9 @@ void write_timer_enables(uint8_t value) {
     } else if (!std::exchange(ppu.h_irq_enabled, true)) {
         irq_schedule_htimer();
     }
+
+    // With both timers switched off, the chip lets go of the IRQ line and TIMEUP's flag.
+    if (!(value & (NMITIMEN_V_TIMER | NMITIMEN_H_TIMER))) irq_clear(TIMER_SOURCES);
 }
 
 // The timers have nine bits. Returns whether the value changed.
@@ -67,6 +75,14 @@ bool write_timer(uint16_t& timer, unsigned half, uint8_t value) {
     const uint16_t before = timer;
     set_byte(timer, half, half == 0 ? value : value & 1);
     return timer != before;
+}
+
+// Multiplying and dividing share one unit, and a multiply leaves its multiplier in the quotient's
+// register.
+void multiply(uint8_t multiplier) {
+    uint8_t* image = memory_map.io_image;
+    store_le<uint16_t>(image + RDDIVL, multiplier);
+    store_le<uint16_t>(image + RDMPYL, image[WRMPYA] * multiplier);
 }
 
 void divide(uint8_t divisor) {
@@ -119,6 +135,11 @@ uint8_t read_dma_register(uint16_t address) {
     return memory_map.io_image[address];
 }
 
+// An undriven bit keeps what the bus carried last, the high byte of the register's address.
+uint8_t with_open_bus(uint8_t driven, uint8_t undriven, uint16_t address) {
+    return driven | (high_byte(address) & undriven);
+}
+
 uint8_t hblank_status() {
     return cpu_state.cycles >= settings.hblank_start ? STATUS_HBLANK : 0;
 }
@@ -130,10 +151,17 @@ uint8_t io_hv_status() {
            (lines_of_vblank <= JOYPAD_READING_LINES ? STATUS_READING_JOYPADS : 0);
 }
 
+// Of the stored byte only the flag counts: the version is wired into the chip.
+uint8_t read_nmi_flag(uint8_t& stored) {
+    cpu_note_polling();
+    const uint8_t flag = std::exchange(stored, 0) & RDNMI_VBLANK;
+    return with_open_bus(flag | RDNMI_CPU_VERSION, RDNMI_UNDRIVEN, RDNMI);
+}
+
 uint8_t acknowledge_timers() {
     const uint8_t fired = cpu_state.irq_sources & TIMER_SOURCES ? TIMEUP_FIRED : 0;
     irq_clear(TIMER_SOURCES);
-    return fired | hblank_status();
+    return with_open_bus(fired, TIMEUP_UNDRIVEN, TIMEUP);
 }
 
 }  // namespace
@@ -148,7 +176,7 @@ void io_write_cpu(uint8_t value, uint16_t address) {
     switch (address) {
     case JOYSER0: joypads_write_strobe(value); break;
     case NMITIMEN: write_timer_enables(value); break;
-    case WRMPYB: store_le<uint16_t>(image + RDMPYL, image[WRMPYA] * value); break;
+    case WRMPYB: multiply(value); break;
     case WRDIVB: divide(value); break;
     case HTIMEL:
     case HTIMEH:
@@ -194,9 +222,9 @@ uint8_t io_read_cpu(uint16_t address) {
     case VTIMEH: return high_byte(ppu.irq_v_line);
     case MDMAEN: return stored = !stored;  // Whichever value a game waits for, it comes.
     case HDMAEN: return ppu_runtime.hdma_mask;
-    case RDNMI: cpu_note_polling(); return std::exchange(stored, 0);
+    case RDNMI: return read_nmi_flag(stored);
     case TIMEUP: return acknowledge_timers();
-    case HVBJOY: cpu_note_polling(); return io_hv_status();
+    case HVBJOY: cpu_note_polling(); return with_open_bus(io_hv_status(), HVBJOY_UNDRIVEN, HVBJOY);
     default: return is_dma_register(address) ? read_dma_register(address) : stored;
     }
 }

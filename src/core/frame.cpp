@@ -15,9 +15,6 @@ namespace {
 
 constexpr int JOYPAD_LATCH_DELAY = 2;  // lines after the last visible one
 
-constexpr uint8_t RDNMI_CPU_VERSION = 0x02;
-constexpr uint8_t RDNMI_VBLANK = 0x80;
-
 void run_to(int32_t position) {
     cpu_run(position);
     ++cpu_state.wait_counter;  // What a polling loop waits for may happen now.
@@ -42,8 +39,15 @@ void run_to_line_end() {
     sound_io.cycles = sound_cpu.running ? sound_io.cycles - length : 0;
 }
 
+// As line 0 begins, V-blank's NMI flag falls and the picture unit starts its other field.
+void begin_frame() {
+    memory_map.io_image[RDNMI] = RDNMI_CPU_VERSION;
+    memory_map.io_image[STAT78] ^= STAT78_FIELD;
+}
+
 void run_visible_line(int line) {
     const int32_t hblank = settings.hblank_start;
+    if (line == 0) begin_frame();
     check_v_timer();
     if (irq_htimer_on_this_line() && ppu.h_irq_position < hblank) run_to_h_timer();
     run_to(hblank);
@@ -52,7 +56,6 @@ void run_visible_line(int line) {
     run_to_line_end();
 
     if (line == 0) {
-        memory_map.io_image[RDNMI] = RDNMI_CPU_VERSION;
         cpu_state.flags &= ~EVENT_NMI;
         gfx_start_frame();
     }

@@ -40,6 +40,11 @@ constexpr uint8_t NMITIMEN_V_TIMER = 0x20;
 constexpr uint8_t NMITIMEN_H_TIMER = 0x10;
 constexpr uint8_t NMITIMEN_AUTO_JOYPAD = 0x01;
 
+constexpr uint8_t STAT78_FIELD = 0x80;
+
+constexpr uint8_t RDNMI_VBLANK = 0x80;
+constexpr uint8_t RDNMI_CPU_VERSION = 0x02;
+
 // The registers of one DMA channel.
 enum DmaRegister : uint8_t { DMAP, BBAD, A1TL, A1TH, A1B, DASL, DASH, DASB, A2AL, A2AH, NTRL };
 

@@ -50,7 +50,9 @@ void read_automatically() {
     ppu.joypad_pair_position = first_pair ? 0 : BUTTON_BITS;
     store_le<uint16_t>(memory_map.io_image + JOY1L, port1_pad());
     store_le<uint16_t>(memory_map.io_image + JOY2L, port2_pad());
-    store_le<uint16_t>(memory_map.io_image + JOY3L, first_pair ? port1_pad() : pad(4));
+    // With the first pair selected, JOY3 comes from port 1's second data line, which a joypad
+    // does not drive.
+    store_le<uint16_t>(memory_map.io_image + JOY3L, first_pair ? 0 : pad(4));
     store_le<uint16_t>(memory_map.io_image + JOY4L, first_pair ? pad(3) : pad(5));
 }
 

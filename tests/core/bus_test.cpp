@@ -61,6 +61,40 @@ TEST_F(Bus, AWordAcrossTwoBlocksIsTwoAccesses) {
     EXPECT_EQ(cpu_state.cycles, 8 + 6);
 }
 
+TEST_F(Bus, CodeAndDataInTheRegistersAreFoundAtTheRegistersOwnAddresses) {
+    constexpr uint8_t JSR = 0x20, JSL = 0x22, RTS = 0x60, RTL = 0x6B, LDA_IMM = 0xA9;
+    const struct {
+        uint32_t address;
+        uint8_t call, back, value;
+    } cases[] = {
+        {WH0, JSR, RTS, 0x11},  // from the upper half of the bank into the lower
+        {dma_register(2, DMAP), JSL, RTL, 0x22},
+        {0x800000 + dma_register(6, DMAP), JSL, RTL, 0x33},
+    };
+    for (const auto& c : cases) {
+        const uint8_t routine[] = {LDA_IMM, c.value, c.back};
+        for (uint32_t i = 0; i < 3; ++i) mem_write_byte(routine[i], c.address + i);
+        const Bytes call = c.call == JSL ? Bytes{JSL, low_byte(c.address), high_byte(c.address),
+                                                 low_byte(c.address >> 16)}
+                                         : Bytes{JSR, low_byte(c.address), high_byte(c.address)};
+        start(call, {.p = FLAG_MEMORY_8, .s = 0x1FF});
+        for (int i = 0; i < 3; ++i) step();
+        EXPECT_EQ(cpu_registers.pc, START + call.size()) << c.address;
+        EXPECT_EQ(low_byte(cpu_registers.a), c.value) << c.address;
+
+        // A DMA reads the same bytes.
+        mem_write_word(0x0400, WMADDL);
+        write(WMADDH, {0});
+        write(dma_register(0, DMAP), {0});
+        write(dma_register(0, BBAD), {low_byte(WMDATA)});
+        mem_write_word(offset_of(c.address), dma_register(0, A1TL));
+        write(dma_register(0, A1B), {low_byte(c.address >> 16)});
+        mem_write_word(3, dma_register(0, DASL));
+        write(MDMAEN, {0x01});
+        EXPECT_EQ(get(0x0400, 3), Bytes(std::begin(routine), std::end(routine))) << c.address;
+    }
+}
+
 TEST_F(Bus, OnlyAnSdd1CartridgeSwitchesBanks) {
     const Position before = mem_host_pointer(0xC00000);
     write(0x4804, {3});

@@ -237,6 +237,16 @@ TEST_F(Dma, HdmaKeepsItsTableWhenEveryFrameStartsItsChannelToo) {
     }
 }
 
+TEST_F(Dma, AnHdmaTableMayLieInTheRegisters) {
+    const uint8_t table[] = {0x01, 0x5A, 0x00};  // in channel 7's registers
+    for (uint32_t i = 0; i < 3; ++i) mem_write_byte(table[i], dma_register(7, DMAP) + i);
+    set_up(0, WH0, dma_register(7, DMAP));
+    write(HDMAEN, {1 << 3});
+    hdma_start_frame();
+    hdma_do_line(ppu_runtime.hdma_mask);
+    EXPECT_EQ(memory_map.io_image[WH0], 0x5A);
+}
+
 TEST_F(Dma, AnHdmaChannelThatWasNeverSetUpMovesNothing) {
     put(0xFFFFFF, {0x83});
     write(HDMAEN, {0x01});

@@ -54,8 +54,33 @@ TEST_F(Interrupts, AMaskedIrqWaitsForTheInstructionAfterCli) {
 TEST_F(Interrupts, AnIrqThatIsAcknowledgedInTimeIsDropped) {
     start({});
     irq_raise(IRQ_H_TIMER);
-    EXPECT_EQ(read(TIMEUP, 2), (Bytes{0x80, 0x00}));
+    EXPECT_EQ(read(TIMEUP, 2), (Bytes{0xC2, 0x42}));
     EXPECT_EQ(interrupted_at(IRQ_HANDLER), 0);
+}
+
+TEST_F(Interrupts, SwitchingBothTimersOffDropsTheirIrq) {
+    constexpr uint8_t ALL = IRQ_H_TIMER | IRQ_V_TIMER | IRQ_SUPERFX;
+    const struct {
+        uint8_t enables, sources_left;
+    } cases[] = {
+        {0x00, IRQ_SUPERFX},
+        {NMITIMEN_NMI | NMITIMEN_AUTO_JOYPAD, IRQ_SUPERFX},
+        {NMITIMEN_H_TIMER, ALL},
+        {NMITIMEN_V_TIMER, ALL},
+    };
+    for (const auto& c : cases) {
+        irq_raise(ALL);
+        write(NMITIMEN, {c.enables});
+        EXPECT_EQ(cpu_state.irq_sources, c.sources_left) << +c.enables;
+        EXPECT_EQ(read(TIMEUP, 1)[0] & 0x80, c.sources_left == ALL ? 0x80 : 0) << +c.enables;
+    }
+
+    irq_clear(ALL);
+    write(NMITIMEN, {NMITIMEN_H_TIMER});
+    start({});
+    irq_raise(IRQ_H_TIMER);
+    write(NMITIMEN, {0});
+    EXPECT_EQ(interrupted_at(IRQ_HANDLER), 0) << "the line has dropped";
 }
 
 TEST_F(Interrupts, WaiLastsUntilAnInterruptWhichReturnsBehindIt) {
@@ -112,6 +137,16 @@ TEST_F(Interrupts, TimersFireWhereTheyAreSet) {
     settings.pal = true;
     run_timer_frame(NMITIMEN_H_TIMER, 100, 0);
     EXPECT_EQ(cpu_registers.x, 312);
+}
+
+TEST_F(Interrupts, TheNmiFlagFallsAsTheFrameBegins) {
+    start({0x80, 0xFE});  // BRA to itself
+    frame_run();          // V-blank raises the flag, and nothing reads it.
+    //     LDA RDNMI         STA $10     BRA to itself
+    start({0xAD, 0x10, 0x42, 0x85, 0x10, 0x80, 0xFE}, {.p = FLAG_MEMORY_8, .s = 0x1FF});
+    frame_run();
+    EXPECT_EQ(memory_map.ram[0x10], 0x42) << "read on line 0";
+    EXPECT_EQ(mem_read_byte(RDNMI), 0xC2) << "raised again in V-blank";
 }
 
 TEST_F(Interrupts, AVTimerSetToThePresentLineFiresAtOnce) {

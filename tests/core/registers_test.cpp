@@ -44,11 +44,25 @@ TEST_F(Registers, MultiplyAndDivide) {
     EXPECT_EQ(mem_read_word(MPYL) | mem_read_byte(MPYH) << 16, 0x1000000 - 100000);
 }
 
+TEST_F(Registers, AMultiplyLeavesItsMultiplierWhereTheQuotientWas) {
+    const struct {
+        uint8_t multiplicand, multiplier;
+    } cases[] = {{0xFF, 0xFF}, {0x12, 0x00}, {0x00, 0x80}};
+    for (const auto& c : cases) {
+        mem_write_word(1000, WRDIVL);
+        write(WRDIVB, {7});
+        write(WRMPYA, {c.multiplicand});
+        write(WRMPYB, {c.multiplier});
+        EXPECT_EQ(mem_read_word(RDDIVL), c.multiplier) << +c.multiplicand;
+        EXPECT_EQ(mem_read_word(RDMPYL), c.multiplicand * c.multiplier) << +c.multiplicand;
+    }
+}
+
 TEST_F(Registers, StatusFollowsTheBeam) {
     const struct {
         int32_t line, cycles;
         uint8_t status;
-    } cases[] = {{224, 0, 0x00}, {224, 1024, 0x40}, {225, 0, 0x81}, {227, 0, 0x81}, {228, 0, 0x80}};
+    } cases[] = {{224, 0, 0x02}, {224, 1024, 0x42}, {225, 0, 0x83}, {227, 0, 0x83}, {228, 0, 0x82}};
     for (const auto& c : cases) {
         cpu_state.scan_line = c.line;
         cpu_state.cycles = c.cycles;
@@ -64,7 +78,32 @@ TEST_F(Registers, StatusFollowsTheBeam) {
     EXPECT_EQ(mem_read_byte(OPHCT), 171) << "rewound to the low byte";
 
     frame_run();
-    EXPECT_EQ(read(RDNMI, 2), (Bytes{0x82, 0x00}));
+    EXPECT_EQ(read(RDNMI, 2), (Bytes{0xC2, 0x42}));
+}
+
+// Bits that these registers do not drive keep what the bus last carried: the high byte of the
+// register's address, 0x42. RDNMI's low bits hold the CPU's version, 2, on every read.
+TEST_F(Registers, StatusRegistersLeaveTheirUndrivenBitsToTheBus) {
+    frame_run();
+    irq_raise(IRQ_V_TIMER);
+    EXPECT_EQ(mem_read_word(RDNMI), 0xC2C2);
+    EXPECT_EQ(mem_read_word(RDNMI), 0x4242);
+    EXPECT_EQ(mem_read_byte(0x800000 + RDNMI), 0x42);
+
+    constexpr uint8_t BIT_ABS = 0x2C;
+    start({BIT_ABS, low_byte(RDNMI), high_byte(RDNMI)}, {.p = FLAG_MEMORY_8, .s = 0x1FF});
+    step();
+    EXPECT_EQ(cpu_registers.p & (FLAG_NEGATIVE | FLAG_OVERFLOW), FLAG_OVERFLOW);
+}
+
+TEST_F(Registers, TheFieldBitTogglesAtEveryFrame) {
+    start({0x80, 0xFE});  // BRA to itself
+    Bytes fields;
+    for (int frame = 0; frame < 4; ++frame) {
+        frame_run();
+        fields.push_back(mem_read_byte(STAT78) & 0x80);
+    }
+    EXPECT_EQ(fields, (Bytes{0x80, 0x00, 0x80, 0x00}));
 }
 
 TEST_F(Registers, APadShiftsOutItsButtonsThenOneOneThenZeros) {
@@ -79,6 +118,22 @@ TEST_F(Registers, APadShiftsOutItsButtonsThenOneOneThenZeros) {
     io_joypad_latch();
     EXPECT_EQ(mem_read_word(JOY1L), BUTTON_B | BUTTON_UP | BUTTON_R);
     EXPECT_EQ(read(JOYSER0, 2), (Bytes{1, 0})) << "the buttons have been shifted out already";
+}
+
+TEST_F(Registers, AJoypadLeavesPortOnesSecondLineUndriven) {
+    shell_joypad_word = BUTTON_B | BUTTON_R;
+    ppu_runtime.joypads[3] = 0x1234;  // what the second pair of a multitap would give as pad 4
+    write(NMITIMEN, {NMITIMEN_AUTO_JOYPAD});
+    const struct {
+        uint8_t wrio;
+        uint16_t joy3;
+    } cases[] = {{0x80, 0x0000}, {0xFF, 0x0000}, {0x7F, 0x1234}};
+    for (const auto& c : cases) {
+        write(WRIO, {c.wrio});
+        io_joypad_latch();
+        EXPECT_EQ(mem_read_word(JOY1L), BUTTON_B | BUTTON_R) << +c.wrio;
+        EXPECT_EQ(mem_read_word(JOY3L), c.joy3) << +c.wrio;
+    }
 }
 
 TEST_F(Registers, ControllersCycleThroughWhatTheGameAllows) {
