@@ -1,6 +1,7 @@
 #include "render/painter.h"
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 #include <tuple>
 #include <vector>
@@ -226,14 +227,26 @@ private:
     std::optional<Dot> mode7_dot(int x, Stretch stretch) const {
         const int over = bits(s[M7SEL], 6, 2);
         const int centre_x = signed_bits(s[M7X], 13), centre_y = signed_bits(s[M7Y], 13);
-        const int h = signed_bits(hofs(0), 13), v = signed_bits(vofs(0), 13);
+        const int h = signed_bits(hofs(0), 13), v = signed_bits(s[BG1VOFS], 13);
+        // Ten bits and the sign of the difference's fourteen.
+        const auto clip = [](int difference) {
+            const int low = bits(difference, 0, 10);
+            return bits(difference, 13) ? low - 1024 : low;
+        };
+        const auto floor_64 = [](int n) { return static_cast<int>(std::floor(n / 64.0)) * 64; };
+        const int u = clip(h - centre_x), t = clip(v - centre_y);
         const int column = bits(s[M7SEL], 0) ? stretch.right - 1 - (x - stretch.left) : x;
-        const int row = bits(s[M7SEL], 1) ? 261 - y : y;
-        const int dx = column + (over == 0 ? (h - centre_x) % 1023 : h - centre_x);
-        const int dy = row + (over == 0 ? (v - centre_y) % 1023 : v - centre_y);
+        const int beam_line = y + 1;
+        const int row = bits(s[M7SEL], 1) ? 255 - beam_line : beam_line;
+        const int dy = row + t;
         const auto matrix = [&](int address) { return signed_bits(s[address], 16); };
-        int field_x = ((matrix(M7A) * dx + matrix(M7B) * dy) >> 8) + centre_x;
-        int field_y = ((matrix(M7C) * dx + matrix(M7D) * dy) >> 8) + centre_y;
+        const auto field = [&](int first, int second, int centre) {
+            const int at_line_start =
+                floor_64(first * u) + floor_64(second * t) + floor_64(second * row) + 256 * centre;
+            return (at_line_start + first * column) >> 8;
+        };
+        int field_x = field(matrix(M7A), matrix(M7B), centre_x);
+        int field_y = field(matrix(M7C), matrix(M7D), centre_y);
         if (over == 0 || (over == 2 && s.mode7_wrap_2048)) {
             field_x &= over == 0 ? 1023 : 2047;
             field_y &= over == 0 ? 1023 : 2047;
