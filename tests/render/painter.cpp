@@ -4,6 +4,7 @@
 #include <cmath>
 #include <optional>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "core/io_registers.h"
@@ -47,7 +48,9 @@ public:
         }
         for (int rank = 0; rank < 128; ++rank) {
             const int n = (s.first_sprite + rank) % 128;
-            if (y >= sprite_top(n) && y < sprite_top(n) + sprite_size(n)) sprites.push_back(n);
+            if (y >= sprite_top(n) && y < sprite_top(n) + sprite_size(n).second) {
+                sprites.push_back(n);
+            }
         }
         for (int sub = 0; sub < 2; ++sub) {
             for (int layer = 0; layer <= SPRITES; ++layer) find_stretches(sub, layer);
@@ -272,19 +275,22 @@ private:
         return s.oam[4 * n + 1] - (s.oam[4 * n + 1] < s.height() ? 0 : 256);
     }
 
-    int sprite_size(int n) const {
-        constexpr int SIZES[2][8] = {{8, 8, 8, 16, 16, 32, 32, 32},
-                                     {16, 32, 64, 32, 64, 64, 64, 64}};
+    // Width and height.
+    std::pair<int, int> sprite_size(int n) const {
+        constexpr std::pair<int, int> SIZES[2][8] = {
+            {{8, 8}, {8, 8}, {8, 8}, {16, 16}, {16, 16}, {32, 32}, {16, 32}, {16, 32}},
+            {{16, 16}, {32, 32}, {64, 64}, {32, 32}, {64, 64}, {64, 64}, {32, 64}, {32, 32}}};
         return SIZES[sprite_extra(n, 1)][bits(s[OBSEL], 5, 3)];
     }
 
     std::optional<Dot> sprite_dot(int x) const {
         for (const int n : sprites) {
-            const int size = sprite_size(n), word = s.oam[4 * n + 2] | s.oam[4 * n + 3] << 8;
+            const auto [width, height] = sprite_size(n);
+            const int word = s.oam[4 * n + 2] | s.oam[4 * n + 3] << 8;
             int column = x - (s.oam[4 * n] - 256 * sprite_extra(n, 0)), row = y - sprite_top(n);
-            if (column < 0 || column >= size) continue;
-            if (bits(word, 14)) column = size - 1 - column;
-            if (bits(word, 15)) row = size - 1 - row;
+            if (column < 0 || column >= width) continue;
+            if (bits(word, 14)) column = width - 1 - column;
+            if (bits(word, 15)) row = height - 1 - row;
             const int tile = bits(word, 0, 9) + column / 8 + row / 8 * 16;
             const int address = bits(s[OBSEL], 0, 2) * 0x4000 + tile * 32 +
                                 bits(tile, 8) * bits(s[OBSEL], 3, 2) * 0x2000;
