@@ -66,9 +66,8 @@ VisibleSprite describe(const SpriteRegisters& obj, int top, SpriteShape shape) {
         .corner_word = obj.name,
         .column_step = 1,
         .row_step = SHEET_WIDTH,
-        .attributes =
-            static_cast<LayerPixel>(sprite_depth(obj.priority) | PIXEL_HALVES_FIXED |
-                                    (FIRST_SPRITE_COLOUR + obj.palette * COLOURS_PER_PALETTE)),
+        .attributes = static_cast<LayerPixel>(
+            sprite_depth(obj.priority) | (FIRST_SPRITE_COLOUR + obj.palette * COLOURS_PER_PALETTE)),
         .takes_maths = obj.palette >= FIRST_MATHS_PALETTE,
     };
     // The flips mirror the sprite across its own width and height.

@@ -19,7 +19,6 @@ struct Dot {
     Colour colour;
     int depth;
     bool takes_maths;
-    bool halves_fixed_colour;
 };
 
 // The unbroken stretch of a line in which a layer is visible.
@@ -60,7 +59,7 @@ public:
     uint16_t pixel(int x) const {
         if (bits(s[INIDISP], 7)) return 0;
         const std::optional<Dot> main = front_dot(false, x);
-        const Dot dot = main.value_or(Dot{palette(0), 0, bits(cgadsub, 5) != 0, false});
+        const Dot dot = main.value_or(Dot{palette(0), 0, bits(cgadsub, 5) != 0});
         if (!s.transparency) return pack(dot.colour);
 
         const bool black = !colour_window_keeps(false, x);
@@ -77,7 +76,7 @@ public:
             bits(cgwsel, 6, 2) != 0 && has_window(COLOUR_WINDOW)) {
             return 0;
         }
-        const bool may_halve = sub || (!bits(cgwsel, 1) && dot.halves_fixed_colour);
+        const bool may_halve = sub || !bits(cgwsel, 1);
         return combine(dot.colour, operand, bits(cgadsub, 7), bits(cgadsub, 6) && may_halve);
     }
 
@@ -224,7 +223,7 @@ private:
         const int later_depths[2][2] = {{5, 13}, {2, 9}};
         return Dot{planes == 8 ? colour_256(value) : palette(index),
                    (mode < 2 ? early_depths[bg] : later_depths[bg])[bits(word, 13)],
-                   bits(cgadsub, bg) != 0, block == 1};
+                   bits(cgadsub, bg) != 0};
     }
 
     std::optional<Dot> mode7_dot(int x, Stretch stretch) const {
@@ -265,7 +264,7 @@ private:
         if (value == 0) return {};
         const bool in_front = extbg && value >= 128;
         return Dot{colour_256(in_front ? value - 128 : value), in_front ? 9 : 5,
-                   bits(cgadsub, 0) != 0, false};
+                   bits(cgadsub, 0) != 0};
     }
 
     // Sprites.
@@ -298,7 +297,7 @@ private:
             if (value == 0) continue;
             const int number = bits(word, 9, 3);
             return Dot{palette(128 + 16 * number + value), 4 + 4 * bits(word, 12, 2),
-                       bits(cgadsub, SPRITES) && (number >= 4 || pseudo_hires), true};
+                       bits(cgadsub, SPRITES) && (number >= 4 || pseudo_hires)};
         }
         return {};
     }
