@@ -139,7 +139,7 @@ struct Attributes {
     PixelGroup low, high;
 };
 
-template <ScreenOver over, bool extbg>
+template <ScreenOver over, bool bg2>
 void draw_span(LayerPixel* line, Span span, const Walk& walk, Attributes attributes) {
     const uint8_t* const vram = memory_map.vram;
     const FieldBounds bounds(walk);
@@ -157,7 +157,7 @@ void draw_span(LayerPixel* line, Span span, const Walk& walk, Attributes attribu
         if (over == OVER_TRANSPARENT) values &= inside;
 
         PixelGroup pixels = values | attributes.low;
-        if (extbg) {
+        if (bg2) {
             const PixelGroup in_front = (values ^ EXTBG_PRIORITY) | attributes.high;
             pixels = choose(values >= EXTBG_PRIORITY, in_front, pixels);
         }
@@ -167,23 +167,24 @@ void draw_span(LayerPixel* line, Span span, const Walk& walk, Attributes attribu
     }
 }
 
-template <bool extbg>
+template <bool bg2>
 auto span_drawer() {
     switch (ppu.m7_repeat) {
-    case OVER_WRAP: return draw_span<OVER_WRAP, extbg>;
-    case OVER_TILE_0: return draw_span<OVER_TILE_0, extbg>;
-    default: return draw_span<OVER_TRANSPARENT, extbg>;
+    case OVER_WRAP: return draw_span<OVER_WRAP, bg2>;
+    case OVER_TILE_0: return draw_span<OVER_TILE_0, bg2>;
+    default: return draw_span<OVER_TRANSPARENT, bg2>;
     }
 }
 
 }  // namespace
 
-void mode7_draw(bool extbg, LayerDepths depths, const LayerTarget& target) {
-    const bool direct = render_state.cgwsel & CGWSEL_DIRECT_COLOUR;
-    const LayerPixel flags = maths_flag(LAYER_BG1) | (direct ? PIXEL_DIRECT : 0);
+void mode7_draw(int bg, LayerDepths depths, const LayerTarget& target) {
+    const bool bg2 = bg == LAYER_BG2;
+    const bool direct = !bg2 && (render_state.cgwsel & CGWSEL_DIRECT_COLOUR);
+    const LayerPixel flags = maths_flag(bg) | (direct ? PIXEL_DIRECT : 0);
     const Attributes attributes = {repeat_pixel(flags | at_depth(depths.low)),
                                    repeat_pixel(flags | at_depth(depths.high))};
-    const auto draw = extbg ? span_drawer<true>() : span_drawer<false>();
+    const auto draw = bg2 ? span_drawer<true>() : span_drawer<false>();
     for (int line = render_state.first_line; line < render_state.end_line; ++line) {
         for (const Span span : target.spans) {
             draw(target.plane.line(line), span, walk_of(line, span), attributes);

@@ -104,4 +104,73 @@ TEST_F(Mode7, TheLinesStartWhereTheOffsetsAndTheBeamPutThem) {
     }
 }
 
+// With EXTBG the field's texels make two layers at once. This field is one texel value all over.
+class Extbg : public PictureUnitTest {
+protected:
+    static constexpr uint16_t RED = 0xF800, GREEN = 0x07C0, BLUE = 0x001F;
+
+    void SetUp() override {
+        PictureUnitTest::SetUp();
+        write_colour(0x85, 0x001F);  // red
+        write_colour(0x05, 0x7C00);  // blue
+        write_colour(129, 0x03E0);   // green, the sprite's
+        write(OBSEL, 0x02);          // the sprite's tiles are clear of the field's
+        for (int row = 0; row < 8; ++row) write_vram(0x4000 + row, 0x00FF);
+        for (int word = 256; word < 272; ++word) write_oam(word, 0x5555);  // all at x = -256
+        write(BGMODE, 7);
+        write(SETINI, 0x40);
+        write_twice(M7A, 0x100);
+        write_twice(M7D, 0x100);
+        write(COLDATA, 0x40 | 31);  // green
+        write(INIDISP, 0x0F);
+    }
+
+    static void fill_field(int texel) {
+        for (int word = 0; word < 64; ++word) write_vram(word, texel << 8);
+    }
+
+    // Sprite 0, 8 x 8 over the top left corner.
+    static void place_sprite(int priority) {
+        write_oam(1, priority << 12);
+        write_oam(256, 0x5554);
+    }
+};
+
+// BG1 shows all eight bits of a texel as its colour, at its one depth and in direct colour if
+// chosen. BG2 shows the low seven bits, never in direct colour, and bit 7 puts it in front of the
+// sprites of priority 0 and 1, or behind them all. Each has its own switch for colour maths.
+TEST_F(Extbg, MakesTwoLayersOfTheField) {
+    constexpr uint16_t DIRECT_0X85 = 20 << 11 | 16;
+    const struct {
+        int texel, tm, ts, cgwsel, cgadsub, sprite_priority;
+        uint16_t colour;
+    } cases[] = {
+        {0x85, 0x01, 0x00, 0x00, 0x00, -1, RED},
+        {0x85, 0x02, 0x00, 0x00, 0x00, -1, BLUE},
+        {0x85, 0x03, 0x00, 0x00, 0x00, -1, BLUE},
+        {0x85, 0x13, 0x00, 0x00, 0x00, 1, BLUE},
+        {0x85, 0x11, 0x00, 0x00, 0x00, 1, GREEN},
+        {0x05, 0x13, 0x00, 0x00, 0x00, 0, BLUE},
+        {0x05, 0x12, 0x00, 0x00, 0x00, 0, GREEN},
+        {0x85, 0x01, 0x00, 0x01, 0x00, -1, DIRECT_0X85},
+        {0x85, 0x02, 0x00, 0x01, 0x00, -1, BLUE},
+        {0x85, 0x03, 0x00, 0x00, 0x01, -1, BLUE},
+        {0x85, 0x03, 0x00, 0x00, 0x02, -1, BLUE | GREEN},
+        {0x85, 0x01, 0x02, 0x02, 0x01, -1, RED | BLUE},
+    };
+    for (const auto& c : cases) {
+        fill_field(c.texel);
+        write(TM, c.tm);
+        write(TS, c.ts);
+        write(CGWSEL, c.cgwsel);
+        write(CGADSUB, c.cgadsub);
+        if (c.sprite_priority >= 0) place_sprite(c.sprite_priority);
+        draw_frame();
+        EXPECT_EQ(pixel(0, 0), c.colour)
+            << "texel " << c.texel << ", TM " << c.tm << ", TS " << c.ts << ", CGWSEL " << c.cgwsel
+            << ", CGADSUB " << c.cgadsub;
+        write_oam(256, 0x5555);
+    }
+}
+
 }  // namespace

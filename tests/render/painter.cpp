@@ -226,7 +226,7 @@ private:
                    bits(cgadsub, bg) != 0};
     }
 
-    std::optional<Dot> mode7_dot(int x, Stretch stretch) const {
+    std::optional<Dot> mode7_dot(int bg, int x, Stretch stretch) const {
         const int over = bits(s[M7SEL], 6, 2);
         const int centre_x = signed_bits(s[M7X], 13), centre_y = signed_bits(s[M7Y], 13);
         const int h = signed_bits(hofs(0), 13), v = signed_bits(s[BG1VOFS], 13);
@@ -262,9 +262,9 @@ private:
             value = s.vram[((dy + centre_y) & 7) * 16 + ((column + h) & 7) * 2 + 1];
         }
         if (value == 0) return {};
-        const bool in_front = extbg && value >= 128;
-        return Dot{colour_256(in_front ? value - 128 : value), in_front ? 9 : 5,
-                   bits(cgadsub, 0) != 0};
+        if (bg == 0) return Dot{colour_256(value), 5, bits(cgadsub, 0) != 0};
+        const bool in_front = value >= 128;
+        return Dot{palette(value % 128), in_front ? 9 : 2, bits(cgadsub, 1) != 0};
     }
 
     // Sprites.
@@ -307,16 +307,13 @@ private:
     std::optional<Dot> layer_dot(bool sub, int layer, int x) const {
         int shown = sub ? ts : tm;
         if (!s.transparency && (cgadsub & 0x3F)) shown |= ts;
-        if (mode == 7 && layer != SPRITES) {
-            // There is one background. With EXTBG it counts as BG2, and either bit shows it.
-            if (layer != extbg) return {};
-            if (bits(shown, 0)) shown |= 2;
-        }
+        // Mode 7 has BG1, and with EXTBG BG2 from the same texels.
+        if (mode == 7 && layer != SPRITES && layer > extbg) return {};
         const bool sub_windows = s.transparency ? sub : !bits(tm, layer);
         const std::optional<Stretch> stretch = stretches[sub_windows][layer][x];
         if (!bits(shown, layer) || !stretch) return {};
         if (layer == SPRITES) return sprite_dot(x);
-        return mode == 7 ? mode7_dot(x, *stretch) : background_dot(layer, x, *stretch);
+        return mode == 7 ? mode7_dot(layer, x, *stretch) : background_dot(layer, x, *stretch);
     }
 
     std::optional<Dot> front_dot(bool sub, int x) const {
