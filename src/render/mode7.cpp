@@ -68,7 +68,12 @@ struct Walk {
     WordGroup tile_0_pixels;  // which of tile 0's pixels each group shows outside the field
 };
 
-Walk walk_of(int line, Span span) {
+// M7SEL's flips, which hold for a whole batch.
+struct Flips {
+    bool x, y;
+};
+
+Walk walk_of(int line, Span span, Flips flips) {
     const Mode7Params& m = mode7_line_params[line];
     const Scroll scroll = gfx_line_scroll[line][LAYER_BG1];
     const int centre_x = sign_extend_13(m.centre_x);
@@ -78,11 +83,11 @@ Walk walk_of(int line, Span span) {
     const int offset_y = clip_offset(sign_extend_13(scroll.vertical - 1) - centre_y);
     // The picture's first line is the beam's second, and v-flip counts the lines from the bottom.
     const int beam_line = line + 1;
-    const int y = ppu.m7_flip_y ? FLIPPED_BEAM_LINE - beam_line : beam_line;
+    const int y = flips.y ? FLIPPED_BEAM_LINE - beam_line : beam_line;
 
     // A horizontal flip mirrors each span within itself.
-    const int direction = ppu.m7_flip_x ? -1 : 1;
-    const int column = ppu.m7_flip_x ? span.right - 1 : span.left;
+    const int direction = flips.x ? -1 : 1;
+    const int column = flips.x ? span.right - 1 : span.left;
     const WordGroup columns = repeat_word(column + scroll_x) + COLUMNS * repeat_word(direction);
     return {
         .x = rounded(m.a * offset_x) + rounded(m.b * offset_y) + rounded(m.b * y) + m.a * column +
@@ -185,9 +190,10 @@ void mode7_draw(int bg, LayerDepths depths, const LayerTarget& target) {
     const Attributes attributes = {repeat_pixel(flags | at_depth(depths.low)),
                                    repeat_pixel(flags | at_depth(depths.high))};
     const auto draw = bg2 ? span_drawer<true>() : span_drawer<false>();
+    const Flips flips = {ppu.m7_flip_x, ppu.m7_flip_y};
     for (int line = render_state.first_line; line < render_state.end_line; ++line) {
         for (const Span span : target.spans) {
-            draw(target.plane.line(line), span, walk_of(line, span), attributes);
+            draw(target.plane.line(line), span, walk_of(line, span, flips), attributes);
         }
     }
 }

@@ -128,11 +128,12 @@ void draw_plane(int first_line, int end_line) {
 
 void gfx_build_sprite_list() {
     const SpriteSizes sizes = sprite_sizes[ppu.obj_size_select];
+    const std::array<SpriteShape, 2> shapes = {sizes.small, sizes.large};
     const int height = ppu.screen_height;
     visible_count = 0;
     for (int rank = SPRITE_COUNT - 1; rank >= 0; --rank) {
         const SpriteRegisters& obj = ppu.obj[(ppu.first_sprite + rank) % SPRITE_COUNT];
-        const SpriteShape shape = obj.big ? sizes.large : sizes.small;
+        const SpriteShape shape = shapes[obj.big];
         const int top = obj.y < height ? obj.y : obj.y - Y_RANGE;
         if (obj.x >= SCREEN_WIDTH || obj.x <= -shape.width || top >= height ||
             top <= -shape.height) {
