@@ -89,9 +89,7 @@ void gfx_forget_bg_cells() {
 
 void gfx_draw_bg(int mode, int bg, LayerDepths depths, const LayerTarget& target) {
     const bool mosaic = ppu.mosaic[bg] && ppu.mosaic_size > 1;
-    TileSource source = tile_source(mode, bg, depths);
-    if (!mosaic) source.attributes |= PIXEL_HALVES_FIXED;
-    maps[bg].use(source);
+    maps[bg].use(tile_source(mode, bg, depths));
 
     if (mosaic) {
         gfx_draw_bg_mosaic(bg, maps[bg], target);

@@ -86,11 +86,9 @@ template <MathsOperand operand>
 class OperandSource {
 public:
     // Where the sub screen is empty the hardware falls back to the fixed colour, and does not
-    // halve.
+    // halve. The fixed colour chosen for itself is halved with every pixel.
     Operands at(const Place& place) const {
-        if (operand == MathsOperand::FIXED_COLOUR) {
-            return {fixed_colour_, flagged(place.main, PIXEL_HALVES_FIXED)};
-        }
+        if (operand == MathsOperand::FIXED_COLOUR) return {fixed_colour_, repeat_pixel(-1)};
         if (operand == MathsOperand::EMPTY_SUB_SCREEN) return {fixed_colour_, PixelGroup{}};
         const PixelGroup drawn = shows_a_layer(load_group<PixelGroup>(place.sub));
         return {choose(drawn, colours_of(place.sub, direct_colour_), fixed_colour_), drawn};

@@ -26,7 +26,8 @@ constexpr std::array<ModeLayout, MODE_7> mode_layouts = {{
     {1, {{{4, 10}}}},
 }};
 constexpr uint8_t BG3_IN_FRONT_DEPTH = 13;
-constexpr LayerDepths MODE_7_DEPTHS = {4, 7};
+// BG1's pixels have one depth. BG2's lie behind all sprites, or between priorities 1 and 2.
+constexpr std::array<LayerDepths, 2> mode_7_depths = {{{4, 4}, {1, 7}}};
 
 constexpr uint8_t CGADSUB_SOURCES = ALL_LAYERS | CGADSUB_BACKDROP;
 
@@ -47,9 +48,10 @@ void gfx_draw_screen(LayerPlane& plane, uint8_t layers, const ClipSet& clip, Lay
 
     const int mode = ppu.bg_mode;
     if (mode == MODE_7) {
-        const bool extbg = io[SETINI] & SETINI_EXTBG;
-        if (has_layer(layers, LAYER_BG1) || (extbg && has_layer(layers, LAYER_BG2))) {
-            mode7_draw(extbg, MODE_7_DEPTHS, target(extbg ? LAYER_BG2 : LAYER_BG1));
+        // EXTBG adds BG2, made of the same texels as BG1.
+        const int bg_count = io[SETINI] & SETINI_EXTBG ? 2 : 1;
+        for (int bg = LAYER_BG1; bg < bg_count; ++bg) {
+            if (has_layer(layers, bg)) mode7_draw(bg, mode_7_depths[bg], target(bg));
         }
         return;
     }

@@ -15,9 +15,8 @@
 using LayerPixel = int16_t;
 
 constexpr LayerPixel PIXEL_COLOUR = 0x00FF;
-constexpr LayerPixel PIXEL_DIRECT = 0x0100;        // the colour is BBGGGRRR, not a palette entry
-constexpr LayerPixel PIXEL_MATHS = 0x0200;         // its layer takes part in colour maths
-constexpr LayerPixel PIXEL_HALVES_FIXED = 0x0400;  // maths with the fixed colour may be halved
+constexpr LayerPixel PIXEL_DIRECT = 0x0100;  // the colour is BBGGGRRR, not a palette entry
+constexpr LayerPixel PIXEL_MATHS = 0x0200;   // its layer takes part in colour maths
 constexpr int PIXEL_DEPTH_SHIFT = 11;
 constexpr LayerPixel PIXEL_TRANSPARENT = INT16_MIN;
 

@@ -6,8 +6,8 @@
 // A tile background of modes 0 to 6, which the mode must have.
 void gfx_draw_bg(int mode, int bg, LayerDepths depths, const LayerTarget& target);
 
-// With EXTBG, the top bit of a pixel is its priority.
-void mode7_draw(bool extbg, LayerDepths depths, const LayerTarget& target);
+// BG1, or with EXTBG BG2, whose pixels have seven bits of colour and the top bit as their priority.
+void mode7_draw(int bg, LayerDepths depths, const LayerTarget& target);
 
 void gfx_draw_sprites(const LayerTarget& target);
 

@@ -13,8 +13,7 @@ namespace {
 constexpr int FIELD_SIZE = 1024;
 constexpr int FRACTION_BITS = 8;
 constexpr int FRACTION_MASK = (1 << FRACTION_BITS) - 1;
-constexpr int FLIPPED_TOP_LINE = 261;
-constexpr int OFFSET_MODULUS = 1023;
+constexpr int FLIPPED_BEAM_LINE = 255;
 constexpr int16_t EXTBG_PRIORITY = 0x80;
 
 // M7SEL's choice of what lies outside the field. 1 is transparent too, but only 2 is subject to
@@ -25,6 +24,17 @@ constexpr WordGroup COLUMNS = {0, 1, 2, 3, 4, 5, 6, 7};
 
 int sign_extend_13(int value) {
     return ((value & 0x1FFF) ^ 0x1000) - 0x1000;
+}
+
+// The difference between a scroll and the centre keeps ten bits and its sign.
+int clip_offset(int difference) {
+    constexpr int KEPT = 0x3FF, SIGN = 0x2000;
+    return difference & SIGN ? difference | ~KEPT : difference & KEPT;
+}
+
+// The products that place a line's first pixel are each rounded down to a quarter of a pixel.
+int32_t rounded(int32_t product) {
+    return product & ~0x3F;
 }
 
 // One coordinate of eight neighbouring pixels on their way across the field. Whole pixels and
@@ -58,31 +68,35 @@ struct Walk {
     WordGroup tile_0_pixels;  // which of tile 0's pixels each group shows outside the field
 };
 
-Walk walk_of(int line, Span span) {
+// M7SEL's flips, which hold for a whole batch.
+struct Flips {
+    bool x, y;
+};
+
+Walk walk_of(int line, Span span, Flips flips) {
     const Mode7Params& m = mode7_line_params[line];
     const Scroll scroll = gfx_line_scroll[line][LAYER_BG1];
     const int centre_x = sign_extend_13(m.centre_x);
     const int centre_y = sign_extend_13(m.centre_y);
     const int scroll_x = sign_extend_13(scroll.horizontal);
-    int offset_x = scroll_x - centre_x;
-    int offset_y = sign_extend_13(scroll.vertical) - centre_y;
-    if (ppu.m7_repeat == OVER_WRAP) {
-        offset_x %= OFFSET_MODULUS;
-        offset_y %= OFFSET_MODULUS;
-    }
+    const int offset_x = clip_offset(scroll_x - centre_x);
+    const int offset_y = clip_offset(sign_extend_13(scroll.vertical - 1) - centre_y);
+    // The picture's first line is the beam's second, and v-flip counts the lines from the bottom.
+    const int beam_line = line + 1;
+    const int y = flips.y ? FLIPPED_BEAM_LINE - beam_line : beam_line;
 
     // A horizontal flip mirrors each span within itself.
-    const int direction = ppu.m7_flip_x ? -1 : 1;
-    const int column = ppu.m7_flip_x ? span.right - 1 : span.left;
-    const int x = column + offset_x;
-    const int y = (ppu.m7_flip_y ? FLIPPED_TOP_LINE - line : line) + offset_y;
+    const int direction = flips.x ? -1 : 1;
+    const int column = flips.x ? span.right - 1 : span.left;
     const WordGroup columns = repeat_word(column + scroll_x) + COLUMNS * repeat_word(direction);
     return {
-        .x = m.a * x + m.b * y + centre_x * (1 << FRACTION_BITS),
-        .y = m.c * x + m.d * y + centre_y * (1 << FRACTION_BITS),
+        .x = rounded(m.a * offset_x) + rounded(m.b * offset_y) + rounded(m.b * y) + m.a * column +
+             centre_x * (1 << FRACTION_BITS),
+        .y = rounded(m.c * offset_x) + rounded(m.d * offset_y) + rounded(m.d * y) + m.c * column +
+             centre_y * (1 << FRACTION_BITS),
         .step_x = m.a * direction,
         .step_y = m.c * direction,
-        .tile_0_pixels = (repeat_word(y + centre_y) & 7) << 3 | (columns & 7),
+        .tile_0_pixels = (repeat_word(y + offset_y + centre_y) & 7) << 3 | (columns & 7),
     };
 }
 
@@ -130,7 +144,7 @@ struct Attributes {
     PixelGroup low, high;
 };
 
-template <ScreenOver over, bool extbg>
+template <ScreenOver over, bool bg2>
 void draw_span(LayerPixel* line, Span span, const Walk& walk, Attributes attributes) {
     const uint8_t* const vram = memory_map.vram;
     const FieldBounds bounds(walk);
@@ -148,7 +162,7 @@ void draw_span(LayerPixel* line, Span span, const Walk& walk, Attributes attribu
         if (over == OVER_TRANSPARENT) values &= inside;
 
         PixelGroup pixels = values | attributes.low;
-        if (extbg) {
+        if (bg2) {
             const PixelGroup in_front = (values ^ EXTBG_PRIORITY) | attributes.high;
             pixels = choose(values >= EXTBG_PRIORITY, in_front, pixels);
         }
@@ -158,26 +172,28 @@ void draw_span(LayerPixel* line, Span span, const Walk& walk, Attributes attribu
     }
 }
 
-template <bool extbg>
+template <bool bg2>
 auto span_drawer() {
     switch (ppu.m7_repeat) {
-    case OVER_WRAP: return draw_span<OVER_WRAP, extbg>;
-    case OVER_TILE_0: return draw_span<OVER_TILE_0, extbg>;
-    default: return draw_span<OVER_TRANSPARENT, extbg>;
+    case OVER_WRAP: return draw_span<OVER_WRAP, bg2>;
+    case OVER_TILE_0: return draw_span<OVER_TILE_0, bg2>;
+    default: return draw_span<OVER_TRANSPARENT, bg2>;
     }
 }
 
 }  // namespace
 
-void mode7_draw(bool extbg, LayerDepths depths, const LayerTarget& target) {
-    const bool direct = render_state.cgwsel & CGWSEL_DIRECT_COLOUR;
-    const LayerPixel flags = maths_flag(LAYER_BG1) | (direct ? PIXEL_DIRECT : 0);
+void mode7_draw(int bg, LayerDepths depths, const LayerTarget& target) {
+    const bool bg2 = bg == LAYER_BG2;
+    const bool direct = !bg2 && (render_state.cgwsel & CGWSEL_DIRECT_COLOUR);
+    const LayerPixel flags = maths_flag(bg) | (direct ? PIXEL_DIRECT : 0);
     const Attributes attributes = {repeat_pixel(flags | at_depth(depths.low)),
                                    repeat_pixel(flags | at_depth(depths.high))};
-    const auto draw = extbg ? span_drawer<true>() : span_drawer<false>();
+    const auto draw = bg2 ? span_drawer<true>() : span_drawer<false>();
+    const Flips flips = {ppu.m7_flip_x, ppu.m7_flip_y};
     for (int line = render_state.first_line; line < render_state.end_line; ++line) {
         for (const Span span : target.spans) {
-            draw(target.plane.line(line), span, walk_of(line, span), attributes);
+            draw(target.plane.line(line), span, walk_of(line, span, flips), attributes);
         }
     }
 }

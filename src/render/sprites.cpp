@@ -18,14 +18,28 @@ constexpr int FIRST_MATHS_PALETTE = 4;
 constexpr unsigned SECOND_NAME_TABLE = 0x100;  // in a tile number
 constexpr int Y_RANGE = 256;
 
-struct SpriteSizes {
-    uint8_t small, large;
+struct SpriteShape {
+    int width, height;
 };
-constexpr std::array<SpriteSizes, 8> sprite_sizes = {
-    {{8, 16}, {8, 32}, {8, 64}, {16, 32}, {16, 64}, {32, 64}, {32, 64}, {32, 64}}};
+
+// OBSEL's choice of the small and the large shape. The last two are taller than they are wide.
+struct SpriteSizes {
+    SpriteShape small, large;
+};
+constexpr std::array<SpriteSizes, 8> sprite_sizes = {{
+    {{8, 8}, {16, 16}},
+    {{8, 8}, {32, 32}},
+    {{8, 8}, {64, 64}},
+    {{16, 16}, {32, 32}},
+    {{16, 16}, {64, 64}},
+    {{32, 32}, {64, 64}},
+    {{16, 32}, {32, 64}},
+    {{16, 32}, {32, 32}},
+}};
 
 struct VisibleSprite {
-    int x, top, size;
+    int x, top;
+    SpriteShape shape;
     unsigned corner_word;       // the tile word of the top left corner, as it is shown
     int column_step, row_step;  // from one tile word to the next
     LayerPixel attributes;
@@ -44,26 +58,25 @@ LayerPlane sprite_plane;
 int plane_end_line;  // the plane is good from the present batch up to here
 MathsFlags plane_maths;
 
-VisibleSprite describe(const SpriteRegisters& obj, int top, int size) {
-    const unsigned last_tile = size / TILE_SIZE - 1;
+VisibleSprite describe(const SpriteRegisters& obj, int top, SpriteShape shape) {
     VisibleSprite sprite = {
         .x = obj.x,
         .top = top,
-        .size = size,
+        .shape = shape,
         .corner_word = obj.name,
         .column_step = 1,
         .row_step = SHEET_WIDTH,
-        .attributes =
-            static_cast<LayerPixel>(sprite_depth(obj.priority) | PIXEL_HALVES_FIXED |
-                                    (FIRST_SPRITE_COLOUR + obj.palette * COLOURS_PER_PALETTE)),
+        .attributes = static_cast<LayerPixel>(
+            sprite_depth(obj.priority) | (FIRST_SPRITE_COLOUR + obj.palette * COLOURS_PER_PALETTE)),
         .takes_maths = obj.palette >= FIRST_MATHS_PALETTE,
     };
+    // The flips mirror the sprite across its own width and height.
     if (obj.hflip) {
-        sprite.corner_word += TILE_HFLIP + last_tile;
+        sprite.corner_word += TILE_HFLIP + (shape.width / TILE_SIZE - 1);
         sprite.column_step = -sprite.column_step;
     }
     if (obj.vflip) {
-        sprite.corner_word += TILE_VFLIP + last_tile * SHEET_WIDTH;
+        sprite.corner_word += TILE_VFLIP + (shape.height / TILE_SIZE - 1) * SHEET_WIDTH;
         sprite.row_step = -sprite.row_step;
     }
     return sprite;
@@ -83,7 +96,7 @@ private:
 
 void draw_sprite(const VisibleSprite& sprite, const SpriteTiles& tiles, int line, int end_line) {
     const int first_column = std::max(-sprite.x, 0) / TILE_SIZE;
-    const int right = std::min(sprite.x + sprite.size, SCREEN_WIDTH);
+    const int right = std::min(sprite.x + sprite.shape.width, SCREEN_WIDTH);
     const PixelGroup attributes = repeat_pixel(sprite.attributes | plane_maths[sprite.takes_maths]);
     while (line < end_line) {
         const unsigned y = line - sprite.top;
@@ -104,7 +117,7 @@ void draw_plane(int first_line, int end_line) {
     const SpriteTiles tiles;
     sprite_plane.fill_lines(first_line, end_line, 0);
     for (const VisibleSprite& sprite : std::span(visible_sprites).first(visible_count)) {
-        const int bottom = sprite.top + sprite.size;
+        const int bottom = sprite.top + sprite.shape.height;
         if (sprite.top >= end_line || bottom <= first_line) continue;
         draw_sprite(sprite, tiles, std::max(first_line, sprite.top), std::min(end_line, bottom));
     }
@@ -115,14 +128,18 @@ void draw_plane(int first_line, int end_line) {
 
 void gfx_build_sprite_list() {
     const SpriteSizes sizes = sprite_sizes[ppu.obj_size_select];
+    const std::array<SpriteShape, 2> shapes = {sizes.small, sizes.large};
     const int height = ppu.screen_height;
     visible_count = 0;
     for (int rank = SPRITE_COUNT - 1; rank >= 0; --rank) {
         const SpriteRegisters& obj = ppu.obj[(ppu.first_sprite + rank) % SPRITE_COUNT];
-        const int size = obj.big ? sizes.large : sizes.small;
+        const SpriteShape shape = shapes[obj.big];
         const int top = obj.y < height ? obj.y : obj.y - Y_RANGE;
-        if (obj.x >= SCREEN_WIDTH || obj.x <= -size || top >= height || top <= -size) continue;
-        visible_sprites[visible_count++] = describe(obj, top, size);
+        if (obj.x >= SCREEN_WIDTH || obj.x <= -shape.width || top >= height ||
+            top <= -shape.height) {
+            continue;
+        }
+        visible_sprites[visible_count++] = describe(obj, top, shape);
     }
     gfx_forget_sprite_lines();
     ppu_runtime.obj_changed = false;

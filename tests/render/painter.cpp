@@ -1,8 +1,10 @@
 #include "render/painter.h"
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "core/io_registers.h"
@@ -17,7 +19,6 @@ struct Dot {
     Colour colour;
     int depth;
     bool takes_maths;
-    bool halves_fixed_colour;
 };
 
 // The unbroken stretch of a line in which a layer is visible.
@@ -46,7 +47,9 @@ public:
         }
         for (int rank = 0; rank < 128; ++rank) {
             const int n = (s.first_sprite + rank) % 128;
-            if (y >= sprite_top(n) && y < sprite_top(n) + sprite_size(n)) sprites.push_back(n);
+            if (y >= sprite_top(n) && y < sprite_top(n) + sprite_size(n).second) {
+                sprites.push_back(n);
+            }
         }
         for (int sub = 0; sub < 2; ++sub) {
             for (int layer = 0; layer <= SPRITES; ++layer) find_stretches(sub, layer);
@@ -56,7 +59,7 @@ public:
     uint16_t pixel(int x) const {
         if (bits(s[INIDISP], 7)) return 0;
         const std::optional<Dot> main = front_dot(false, x);
-        const Dot dot = main.value_or(Dot{palette(0), 0, bits(cgadsub, 5) != 0, false});
+        const Dot dot = main.value_or(Dot{palette(0), 0, bits(cgadsub, 5) != 0});
         if (!s.transparency) return pack(dot.colour);
 
         const bool black = !colour_window_keeps(false, x);
@@ -73,7 +76,7 @@ public:
             bits(cgwsel, 6, 2) != 0 && has_window(COLOUR_WINDOW)) {
             return 0;
         }
-        const bool may_halve = sub || (!bits(cgwsel, 1) && dot.halves_fixed_colour);
+        const bool may_halve = sub || !bits(cgwsel, 1);
         return combine(dot.colour, operand, bits(cgadsub, 7), bits(cgadsub, 6) && may_halve);
     }
 
@@ -220,20 +223,32 @@ private:
         const int later_depths[2][2] = {{5, 13}, {2, 9}};
         return Dot{planes == 8 ? colour_256(value) : palette(index),
                    (mode < 2 ? early_depths[bg] : later_depths[bg])[bits(word, 13)],
-                   bits(cgadsub, bg) != 0, block == 1};
+                   bits(cgadsub, bg) != 0};
     }
 
-    std::optional<Dot> mode7_dot(int x, Stretch stretch) const {
+    std::optional<Dot> mode7_dot(int bg, int x, Stretch stretch) const {
         const int over = bits(s[M7SEL], 6, 2);
         const int centre_x = signed_bits(s[M7X], 13), centre_y = signed_bits(s[M7Y], 13);
-        const int h = signed_bits(hofs(0), 13), v = signed_bits(vofs(0), 13);
+        const int h = signed_bits(hofs(0), 13), v = signed_bits(s[BG1VOFS], 13);
+        // Ten bits and the sign of the difference's fourteen.
+        const auto clip = [](int difference) {
+            const int low = bits(difference, 0, 10);
+            return bits(difference, 13) ? low - 1024 : low;
+        };
+        const auto floor_64 = [](int n) { return static_cast<int>(std::floor(n / 64.0)) * 64; };
+        const int u = clip(h - centre_x), t = clip(v - centre_y);
         const int column = bits(s[M7SEL], 0) ? stretch.right - 1 - (x - stretch.left) : x;
-        const int row = bits(s[M7SEL], 1) ? 261 - y : y;
-        const int dx = column + (over == 0 ? (h - centre_x) % 1023 : h - centre_x);
-        const int dy = row + (over == 0 ? (v - centre_y) % 1023 : v - centre_y);
+        const int beam_line = y + 1;
+        const int row = bits(s[M7SEL], 1) ? 255 - beam_line : beam_line;
+        const int dy = row + t;
         const auto matrix = [&](int address) { return signed_bits(s[address], 16); };
-        int field_x = ((matrix(M7A) * dx + matrix(M7B) * dy) >> 8) + centre_x;
-        int field_y = ((matrix(M7C) * dx + matrix(M7D) * dy) >> 8) + centre_y;
+        const auto field = [&](int first, int second, int centre) {
+            const int at_line_start =
+                floor_64(first * u) + floor_64(second * t) + floor_64(second * row) + 256 * centre;
+            return (at_line_start + first * column) >> 8;
+        };
+        int field_x = field(matrix(M7A), matrix(M7B), centre_x);
+        int field_y = field(matrix(M7C), matrix(M7D), centre_y);
         if (over == 0 || (over == 2 && s.mode7_wrap_2048)) {
             field_x &= over == 0 ? 1023 : 2047;
             field_y &= over == 0 ? 1023 : 2047;
@@ -247,9 +262,9 @@ private:
             value = s.vram[((dy + centre_y) & 7) * 16 + ((column + h) & 7) * 2 + 1];
         }
         if (value == 0) return {};
-        const bool in_front = extbg && value >= 128;
-        return Dot{colour_256(in_front ? value - 128 : value), in_front ? 9 : 5,
-                   bits(cgadsub, 0) != 0, false};
+        if (bg == 0) return Dot{colour_256(value), 5, bits(cgadsub, 0) != 0};
+        const bool in_front = value >= 128;
+        return Dot{palette(value % 128), in_front ? 9 : 2, bits(cgadsub, 1) != 0};
     }
 
     // Sprites.
@@ -259,19 +274,22 @@ private:
         return s.oam[4 * n + 1] - (s.oam[4 * n + 1] < s.height() ? 0 : 256);
     }
 
-    int sprite_size(int n) const {
-        constexpr int SIZES[2][8] = {{8, 8, 8, 16, 16, 32, 32, 32},
-                                     {16, 32, 64, 32, 64, 64, 64, 64}};
+    // Width and height.
+    std::pair<int, int> sprite_size(int n) const {
+        constexpr std::pair<int, int> SIZES[2][8] = {
+            {{8, 8}, {8, 8}, {8, 8}, {16, 16}, {16, 16}, {32, 32}, {16, 32}, {16, 32}},
+            {{16, 16}, {32, 32}, {64, 64}, {32, 32}, {64, 64}, {64, 64}, {32, 64}, {32, 32}}};
         return SIZES[sprite_extra(n, 1)][bits(s[OBSEL], 5, 3)];
     }
 
     std::optional<Dot> sprite_dot(int x) const {
         for (const int n : sprites) {
-            const int size = sprite_size(n), word = s.oam[4 * n + 2] | s.oam[4 * n + 3] << 8;
+            const auto [width, height] = sprite_size(n);
+            const int word = s.oam[4 * n + 2] | s.oam[4 * n + 3] << 8;
             int column = x - (s.oam[4 * n] - 256 * sprite_extra(n, 0)), row = y - sprite_top(n);
-            if (column < 0 || column >= size) continue;
-            if (bits(word, 14)) column = size - 1 - column;
-            if (bits(word, 15)) row = size - 1 - row;
+            if (column < 0 || column >= width) continue;
+            if (bits(word, 14)) column = width - 1 - column;
+            if (bits(word, 15)) row = height - 1 - row;
             const int tile = bits(word, 0, 9) + column / 8 + row / 8 * 16;
             const int address = bits(s[OBSEL], 0, 2) * 0x4000 + tile * 32 +
                                 bits(tile, 8) * bits(s[OBSEL], 3, 2) * 0x2000;
@@ -279,7 +297,7 @@ private:
             if (value == 0) continue;
             const int number = bits(word, 9, 3);
             return Dot{palette(128 + 16 * number + value), 4 + 4 * bits(word, 12, 2),
-                       bits(cgadsub, SPRITES) && (number >= 4 || pseudo_hires), true};
+                       bits(cgadsub, SPRITES) && (number >= 4 || pseudo_hires)};
         }
         return {};
     }
@@ -289,16 +307,13 @@ private:
     std::optional<Dot> layer_dot(bool sub, int layer, int x) const {
         int shown = sub ? ts : tm;
         if (!s.transparency && (cgadsub & 0x3F)) shown |= ts;
-        if (mode == 7 && layer != SPRITES) {
-            // There is one background. With EXTBG it counts as BG2, and either bit shows it.
-            if (layer != extbg) return {};
-            if (bits(shown, 0)) shown |= 2;
-        }
+        // Mode 7 has BG1, and with EXTBG BG2 from the same texels.
+        if (mode == 7 && layer != SPRITES && layer > extbg) return {};
         const bool sub_windows = s.transparency ? sub : !bits(tm, layer);
         const std::optional<Stretch> stretch = stretches[sub_windows][layer][x];
         if (!bits(shown, layer) || !stretch) return {};
         if (layer == SPRITES) return sprite_dot(x);
-        return mode == 7 ? mode7_dot(x, *stretch) : background_dot(layer, x, *stretch);
+        return mode == 7 ? mode7_dot(layer, x, *stretch) : background_dot(layer, x, *stretch);
     }
 
     std::optional<Dot> front_dot(bool sub, int x) const {

@@ -116,6 +116,62 @@ TEST_F(Picture, NoLineIsDrawnBeyondAScreenThatShrankInMidFrame) {
     EXPECT_EQ(ppu_runtime.pending_start, ppu_runtime.pending_end);
 }
 
+// Blue 15 everywhere: the backdrop, BG1's tiles in mode 1 and every pixel of the mode-7 field.
+class Halving : public PictureUnitTest {
+protected:
+    void SetUp() override {
+        PictureUnitTest::SetUp();
+        for (int word = 0; word < 0x4000; ++word) write_vram(word, 0x0100);
+        for (int word = 0x4000; word < 0x4008; ++word) write_vram(word, 0x00FF);
+        write_colour(0, 15 << 10);
+        write_colour(1, 15 << 10);
+        write(BG1SC, 0x60);
+        write(BG12NBA, 0x04);
+        write(INIDISP, 0x0F);
+    }
+};
+
+// With the fixed colour as the operand, add-half and subtract-half halve whatever takes part. Where
+// the sub screen is the operand but shows nothing, the fixed colour stands in and is not halved.
+TEST_F(Halving, TheFixedColourIsHalvedWithEveryLayerThatTakesPart) {
+    const struct {
+        const char* what;
+        int bgmode, tm, ts, mosaic, cgwsel, cgadsub;
+        std::array<int, 2> blue;  // with fixed blue 0 and 1
+    } cases[] = {
+        {"backdrop", 1, 0x00, 0x00, 0x00, 0x00, 0x60, {7, 8}},
+        {"backdrop, subtracting", 1, 0x00, 0x00, 0x00, 0x00, 0xE0, {7, 7}},
+        {"BG1", 1, 0x01, 0x00, 0x00, 0x00, 0x41, {7, 8}},
+        {"BG1 in mosaic", 1, 0x01, 0x00, 0x11, 0x00, 0x41, {7, 8}},
+        {"mode 7", 7, 0x01, 0x00, 0x00, 0x00, 0x41, {7, 8}},
+        {"mode 7, subtracting", 7, 0x01, 0x00, 0x00, 0x00, 0xC1, {7, 7}},
+        {"backdrop, empty sub screen", 1, 0x00, 0x00, 0x00, 0x02, 0x60, {15, 16}},
+        {"BG1 in mosaic, nothing on the sub screen there",
+         1,
+         0x01,
+         0x10,
+         0x11,
+         0x02,
+         0x41,
+         {15, 16}},
+        {"mode 7, nothing on the sub screen there", 7, 0x01, 0x10, 0x00, 0x02, 0x41, {15, 16}},
+    };
+    for (const auto& c : cases) {
+        write(BGMODE, c.bgmode);
+        write(TM, c.tm);
+        write(TS, c.ts);
+        write(MOSAIC, c.mosaic);
+        write(CGWSEL, c.cgwsel);
+        write(CGADSUB, c.cgadsub);
+        for (const int fixed_blue : {0, 1}) {
+            write(COLDATA, 0x80 | fixed_blue);
+            draw_frame();
+            EXPECT_EQ(pixel(100, 0) & 0x1F, c.blue[fixed_blue])
+                << c.what << ", fixed blue " << fixed_blue;
+        }
+    }
+}
+
 TEST(ColourMaths, NoComponentDisturbsItsNeighbours) {
     for (int a = 0; a < 32; ++a) {
         for (int b = 0; b < 32; ++b) {

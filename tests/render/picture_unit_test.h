@@ -27,6 +27,12 @@ protected:
         write(VMDATAH, word >> 8);
     }
 
+    static void write_oam(int word_address, int word) {
+        write(OAMADDL, word_address);
+        write(OAMADDH, word_address >> 8);
+        write_twice(OAMDATA, word);
+    }
+
     static void write_colour(int index, int bgr) {
         write(CGADD, index);
         write_twice(CGDATA, bgr);

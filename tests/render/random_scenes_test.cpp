@@ -66,9 +66,7 @@ protected:
 
     void change_oam(int word_address) {
         const int word = below(0x10000) & (word_address >= 256 && one_in(2) ? 0xAAAA : 0xFFFF);
-        write(OAMADDL, word_address);
-        write(OAMADDH, word_address >> 8);
-        write_twice(OAMDATA, word);
+        write_oam(word_address, word);
         scene.oam[2 * word_address] = word;
         scene.oam[2 * word_address + 1] = word >> 8;
     }
