@@ -53,10 +53,6 @@ bool both_n_and_z(unsigned psw) {
 }
 
 const Difference differences[] = {
-    // ADC, SBC, ADDW and SUBW do not work out the half carry.
-    {.opcodes = {0x84, 0x85, 0x86, 0x87, 0x88, 0x89, 0x94, 0x95, 0x96, 0x97, 0x98, 0x99, 0x7A,
-                 0xA4, 0xA5, 0xA6, 0xA7, 0xA8, 0xA9, 0xB4, 0xB5, 0xB6, 0xB7, 0xB8, 0xB9, 0x9A},
-     .flags = PSW_HALF_CARRY},
     // DIV leaves H, overflows only on zero, and cuts a quotient of ten bits or more to eight.
     {.opcodes = {0x9E},
      .flags = PSW_HALF_CARRY | PSW_OVERFLOW,
@@ -98,7 +94,7 @@ protected:
     }
 
     // Returns whether the case could be used.
-    static bool check(Vector vector) {
+    static bool check(const Vector& vector) {
         uint8_t ignored_flags = 0;
         bool ignore_cycles = false;
         for (const Difference& difference : differences) {
