@@ -124,12 +124,15 @@ inline uint8_t DAA(uint8_t value) {
     return result(value);
 }
 
-// Goes by the digits alone, and leaves N and Z.
+// Corrects the difference of two decimal bytes by the borrows that SBC left: C clear for one out
+// of the high digit, H clear for one out of the low digit.
 inline uint8_t DAS(uint8_t value) {
-    sound_cpu.carry = value >> 4 > 9;
-    if (sound_cpu.carry) value -= 0x60;
-    if ((value & 0x0F) > 9) value -= 0x06;
-    return value;
+    if (!sound_cpu.carry || value > 0x99) {
+        value -= 0x60;
+        sound_cpu.carry = false;
+    }
+    if (!(sound_registers.psw & PSW_HALF_CARRY) || (value & 0x0F) > 9) value -= 0x06;
+    return result(value);
 }
 
 template <int change>

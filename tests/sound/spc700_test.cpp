@@ -22,8 +22,6 @@ TEST_F(Spc700, SimplifiedArithmetic) {
         {"DIV cuts the quotient", {0x9E}, 0x7234, 0x10, V | H, 0x0423, H},
         {"MUL with only a low byte", {0xCF}, 0x0203, 0, Z, 0x0006, 0},
         {"MUL by zero", {0xCF}, 0x0003, 0, 0, 0x0000, Z},
-        {"DAS of two large digits", {0xBE}, 0x00AB, 0, Z, 0x0045, Z | C},
-        {"DAS ignores C and H", {0xBE}, 0x0099, 0, C, 0x0099, 0},
         {"TSET1 with no common bit", {0x0E, 0x10, 0x00}, 0x0082, 0, 0, 0x0082, Z},
         {"TCLR1 with a common bit", {0x4E, 0x10, 0x00}, 0x0001, 0, Z, 0x0001, 0},
         {"N and Z through the stack", {0x2D, 0x8E, 0x0D, 0xAE}, 0x0082, 0, 0, 0x0080, N},
@@ -149,7 +147,7 @@ TEST_F(Spc700, AddwAndSubwCarryOutOfBitEleven) {
     }
 }
 
-// Decimal sums: ADC leaves C and H for DAA to correct by.
+// Decimal sums and differences: ADC or SBC leaves C and H for DAA or DAS to correct by.
 TEST_F(Spc700, DecimalAdjustment) {
     const struct {
         const char* name;
@@ -163,6 +161,17 @@ TEST_F(Spc700, DecimalAdjustment) {
         {"58 + 46", {0x88, 0x46, 0xDF}, 0x58, 0, 0x04, V | C},
         {"99 + 01", {0x88, 0x01, 0xDF}, 0x99, 0, 0x00, Z | C},
         {"99 + 99 + 1", {0x88, 0x99, 0xDF}, 0x99, C, 0x99, N | V | H | C},
+        {"42 - 15", {0xA8, 0x15, 0xBE}, 0x42, C, 0x27, C},
+        {"15 - 42", {0xA8, 0x42, 0xBE}, 0x15, C, 0x73, H},
+        {"50 - 50", {0xA8, 0x50, 0xBE}, 0x50, C, 0x00, H | Z | C},
+        {"10 - 01", {0xA8, 0x01, 0xBE}, 0x10, C, 0x09, C},
+        {"00 - 01", {0xA8, 0x01, 0xBE}, 0x00, C, 0x99, N},
+        {"00 - 00 - 1", {0xA8, 0x00, 0xBE}, 0x00, 0, 0x99, N},
+        // DAS by itself, on what C and H say.
+        {"DAS of AB", {0xBE}, 0xAB, C | H | Z, 0x45, H},
+        {"DAS of 66, both borrows", {0xBE}, 0x66, 0, 0x00, Z},
+        {"DAS of 99, no borrow", {0xBE}, 0x99, C | H, 0x99, N | H | C},
+        {"DAS of 0A, no borrow", {0xBE}, 0x0A, C | H, 0x04, H | C},
     };
     for (const auto& c : cases) {
         sound_registers = {0, c.psw, c.a, 0, 0, 0xEF};

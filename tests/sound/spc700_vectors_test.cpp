@@ -59,14 +59,6 @@ const Difference differences[] = {
      .passed_over = [](const Vector& v) { return v.before.y >= 2 * v.before.x; }},
     // MUL takes Z from all sixteen bits.
     {.opcodes = {0xCF}, .flags = PSW_ZERO},
-    // DAS looks at the digits alone, which agrees with the chip when C and H ask for nothing.
-    {.opcodes = {0xBE},
-     .flags = PSW_NEGATIVE | PSW_ZERO | PSW_CARRY,
-     .passed_over =
-         [](const Vector& v) {
-             return !(v.before.psw & PSW_CARRY) || !(v.before.psw & PSW_HALF_CARRY) ||
-                    v.before.a >> 4 == 9;
-         }},
     // TSET1 and TCLR1 take N and Z from an AND, not a comparison.
     {.opcodes = {0x0E, 0x4E}, .flags = PSW_NEGATIVE | PSW_ZERO},
     // The pointer of [d]+Y does not wrap within the direct page.
