@@ -1,5 +1,4 @@
-// What the SPC700 computes, and the flags that come of it. The half carry is not worked out: only
-// DAA would look at it.
+// What the SPC700 computes, and the flags that come of it.
 #pragma once
 
 #include <cstdint>
@@ -23,12 +22,14 @@ inline void set_psw_bit(uint8_t bit, bool set) {
     sound_registers.psw = (sound_registers.psw & ~bit) | (set ? bit : 0);
 }
 
-// Sets C, V and H for a sum of two values whose top bit is `sign`.
+// Sets C, V and H for a sum of two values whose top bit is `sign`. H is the carry out of the low
+// digit of the top byte: out of bit 3, or bit 11 for a word, seen in what it did to the bit above.
+// A subtraction adds the inverted operand, so there H is set when nothing was borrowed.
 inline unsigned add(unsigned left, unsigned right, bool carry, unsigned sign) {
     const unsigned sum = left + right + carry;
     sound_cpu.carry = sum >= 2 * sign;
     sound_cpu.overflow = ~(left ^ right) & (left ^ sum) & sign;
-    set_psw_bit(PSW_HALF_CARRY, false);
+    set_psw_bit(PSW_HALF_CARRY, (left ^ right ^ sum) & sign >> 3);
     return sum;
 }
 
@@ -123,12 +124,15 @@ inline uint8_t DAA(uint8_t value) {
     return result(value);
 }
 
-// Goes by the digits alone, and leaves N and Z.
+// Corrects the difference of two decimal bytes by the borrows that SBC left: C clear for one out
+// of the high digit, H clear for one out of the low digit.
 inline uint8_t DAS(uint8_t value) {
-    sound_cpu.carry = value >> 4 > 9;
-    if (sound_cpu.carry) value -= 0x60;
-    if ((value & 0x0F) > 9) value -= 0x06;
-    return value;
+    if (!sound_cpu.carry || value > 0x99) {
+        value -= 0x60;
+        sound_cpu.carry = false;
+    }
+    if (!(sound_registers.psw & PSW_HALF_CARRY) || (value & 0x0F) > 9) value -= 0x06;
+    return result(value);
 }
 
 template <int change>
@@ -142,12 +146,8 @@ inline void op_addw() {
 }
 
 inline void op_subw() {
-    const uint16_t left = ya();
     const uint16_t right = read_direct_word(fetch());
-    const uint16_t difference = word_result(add(left, right ^ 0xFFFF, true, 0x8000));
-    // What stands in for H here is the overflow of the low bytes.
-    set_psw_bit(PSW_HALF_CARRY, (left ^ right) & (left ^ difference) & 0x80);
-    set_ya(difference);
+    set_ya(word_result(add(ya(), right ^ 0xFFFF, true, 0x8000)));
 }
 
 inline void op_cmpw() {

@@ -11,8 +11,9 @@ constexpr uint32_t FIXED_ONE = 0x10000;
 constexpr uint32_t PITCH_MASK = 0x3FFF;
 
 // PITCH 0x1000 is 32000 Hz, so a unit is really 7.8125 Hz; `settings.fix_frequency` makes up for
-// the difference.
+// the difference, by 7.8125 / 8.
 constexpr uint32_t HZ_PER_PITCH_UNIT = 8;
+constexpr uint64_t PITCH_FIX_NUMERATOR = 125, PITCH_FIX_DENOMINATOR = 128;
 
 void dsp_reset_voice(DspVoice& voice);
 

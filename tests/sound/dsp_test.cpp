@@ -128,12 +128,33 @@ TEST_F(SoundDsp, PitchAndNoiseClockBecomeSteps) {
     EXPECT_EQ(voice.step, 67108);
     settings.fix_frequency = true;
     write_dsp(DSP_PITCH_LOW, 0);
-    EXPECT_EQ(voice.step, 65765);
+    EXPECT_EQ(voice.step, 0x10000);
 
     settings.fix_frequency = false;
     write_dsp(DSP_NON, 1);
     write_dsp(DSP_FLG, 0x1C);  // 8000 Hz
     EXPECT_EQ(voice.step, 0x4000);
+}
+
+// On the chip PITCH 0x1000 takes one source sample for each of its own 32000 output samples a
+// second. The frequency fix plays every pitch by that rule at any output rate, the step rounded
+// down.
+TEST_F(SoundDsp, TheFrequencyFixPlaysTheChipsPitch) {
+    const struct {
+        int rate_index;
+        uint16_t pitch;
+    } cases[] = {
+        {RATE_32000, 0x1000}, {RATE_32000, 0x0123}, {RATE_32000, 0x3FFF}, {RATE_48000, 0x1000},
+        {RATE_48000, 0x3FFF}, {RATE_8000, 0x0001},  {RATE_8000, 0x3FFF},  {RATE_16000, 0x2ABC},
+    };
+    for (const auto& c : cases) {
+        power_on(c.rate_index);
+        settings.fix_frequency = true;
+        write_dsp(DSP_PITCH_LOW, low_byte(c.pitch));
+        write_dsp(DSP_PITCH_HIGH, high_byte(c.pitch));
+        const uint64_t exact = uint64_t{c.pitch} * 0x10000 * 32000 / 0x1000 / sound_output.rate;
+        EXPECT_EQ(voice.step, exact) << c.pitch << " at " << sound_output.rate;
+    }
 }
 
 TEST_F(SoundDsp, BrrFiltersPredictFromTwoSamples) {

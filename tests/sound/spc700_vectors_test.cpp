@@ -53,24 +53,12 @@ bool both_n_and_z(unsigned psw) {
 }
 
 const Difference differences[] = {
-    // ADC, SBC, ADDW and SUBW do not work out the half carry.
-    {.opcodes = {0x84, 0x85, 0x86, 0x87, 0x88, 0x89, 0x94, 0x95, 0x96, 0x97, 0x98, 0x99, 0x7A,
-                 0xA4, 0xA5, 0xA6, 0xA7, 0xA8, 0xA9, 0xB4, 0xB5, 0xB6, 0xB7, 0xB8, 0xB9, 0x9A},
-     .flags = PSW_HALF_CARRY},
     // DIV leaves H, overflows only on zero, and cuts a quotient of ten bits or more to eight.
     {.opcodes = {0x9E},
      .flags = PSW_HALF_CARRY | PSW_OVERFLOW,
      .passed_over = [](const Vector& v) { return v.before.y >= 2 * v.before.x; }},
     // MUL takes Z from all sixteen bits.
     {.opcodes = {0xCF}, .flags = PSW_ZERO},
-    // DAS looks at the digits alone, which agrees with the chip when C and H ask for nothing.
-    {.opcodes = {0xBE},
-     .flags = PSW_NEGATIVE | PSW_ZERO | PSW_CARRY,
-     .passed_over =
-         [](const Vector& v) {
-             return !(v.before.psw & PSW_CARRY) || !(v.before.psw & PSW_HALF_CARRY) ||
-                    v.before.a >> 4 == 9;
-         }},
     // TSET1 and TCLR1 take N and Z from an AND, not a comparison.
     {.opcodes = {0x0E, 0x4E}, .flags = PSW_NEGATIVE | PSW_ZERO},
     // The pointer of [d]+Y does not wrap within the direct page.
@@ -98,7 +86,7 @@ protected:
     }
 
     // Returns whether the case could be used.
-    static bool check(Vector vector) {
+    static bool check(const Vector& vector) {
         uint8_t ignored_flags = 0;
         bool ignore_cycles = false;
         for (const Difference& difference : differences) {
