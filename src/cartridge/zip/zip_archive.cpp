@@ -32,10 +32,10 @@ std::vector<uint8_t> read_at(std::FILE* file, uint64_t position, size_t count) {
     return bytes;
 }
 
-// A comment of any length may follow the end record, so it is looked for backwards from the file's
-// end, in windows that overlap by the length of its signature.
+// A comment of up to 65,535 bytes may follow the end record, so it is looked for backwards from the
+// file's end, in windows that overlap by the length of its signature.
 std::optional<uint64_t> find_end_record(std::FILE* file) {
-    constexpr uint64_t FURTHEST = 0xFFFF;
+    constexpr uint64_t FURTHEST = 0xFFFF + END_RECORD_SIZE;
     constexpr size_t STEP = 1024, WINDOW = STEP + END_SIGNATURE.size();
     const long size = std::fseek(file, 0, SEEK_END) == 0 ? std::ftell(file) : 0;
     if (size <= 0) return std::nullopt;

@@ -53,10 +53,12 @@ TEST_F(ZipRom, FindsTheArchiveAmongWhatSurroundsIt) {
     insert_file(folder.write("Self-extracting.ZIP", Bytes(777) + zip_archive({member})));
     EXPECT_TRUE(rom_is(image));
 
-    // Some of these put the end record's signature across two of the windows it is sought in.
-    for (const size_t comment : {1003, 1006, 1007, 1008, 1009, 1010, 65000}) {
+    // Some of these put the end record's signature across two of the windows it is sought in. The
+    // longest comment leaves the record itself 65,535 + 22 bytes from the end.
+    for (const size_t comment : {1003, 1006, 1007, 1008, 1009, 1010, 65000, 65514, 65535}) {
         const Bytes archive = zip_archive({member}, std::string(comment, '-'));
         EXPECT_EQ(refusal(folder.write("game.zip.old", archive)), "") << comment;
+        EXPECT_TRUE(rom_is(image)) << comment;  // and not the archive itself, taken for an image
     }
 }
 
