@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/bus.h"
+#include "core/cpu.h"
 #include "core/settings.h"
 #include "support/byte_reader.h"
 #include "support/files.h"
@@ -44,7 +45,8 @@ bool cheat_load_file(const std::string& path) {
 
 void cheat_apply_one(uint32_t index) {
     CheatEntry& cheat = cheat_list.entries[index];
-    if (!cheat.saved) cheat.saved_byte = mem_read_byte(cheat.address);
+    // A register that notices being read must not notice a cheat finding out what it holds.
+    if (!cheat.saved) cheat.saved_byte = mem_peek_byte(cheat.address);
     cheat.saved = true;
 
     // Through the read map, because most cheats change the ROM, and the bus would drop that.
@@ -52,7 +54,10 @@ void cheat_apply_one(uint32_t index) {
     if (is_memory(entry)) {
         memory_map.arena[entry + offset_of(cheat.address)] = cheat.byte;
     } else {
+        // The console does not do this work, so it takes none of its time.
+        const int32_t cycles = cpu_state.cycles;
         mem_write_byte(cheat.byte, cheat.address);
+        cpu_state.cycles = cycles;
     }
 }
 

@@ -41,9 +41,10 @@ Outcome rom_load(const std::string& path) {
 
     insert_image(path, image);
     rom_init_cartridge(image.exhirom_reordered);
-    cheat_load_file(shell_rom_file_name(".cht"));
-    cheat_apply_all();
     cpu_registers = {};  // A reset alone would hand the last game's A, X and Y to this one.
     system_reset();
+    // Only now are there chips to take the cheats, and a reset would undo those in RAM.
+    cheat_load_file(shell_rom_file_name(".cht"));
+    cheat_apply_all();
     return Outcome::success();
 }

@@ -170,6 +170,17 @@ void mem_write_word(uint16_t value, uint32_t address) {
     write_once(value, address);
 }
 
+uint8_t mem_peek_byte(uint32_t address) {
+    const MapEntry code = memory_map.read_map[block_of(address)];
+    if (is_memory(code)) return memory_map.arena[code + offset_of(address)];
+    switch (code) {
+    case BLOCK_PPU_PORTS:
+    case BLOCK_CPU_PORTS: return memory_map.io_image[offset_of(address)];
+    case BLOCK_DSP1_PORTS: return dsp1_peek(offset_of(address));
+    default: return read_served_byte(code, address);  // memory, or the open bus
+    }
+}
+
 Position mem_code_base(uint32_t address) {
     const Position base = backing_memory(memory_map.read_map[block_of(address)]);
     return base != NOWHERE ? base : SRAM_POSITION;

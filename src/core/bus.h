@@ -11,6 +11,10 @@ uint16_t mem_read_word(uint32_t address);
 void mem_write_byte(uint8_t value, uint32_t address);
 void mem_write_word(uint16_t value, uint32_t address);
 
+// What the main CPU would read at `address`, found without reading: no register or chip notices
+// it, and no time passes. A register shows the value that it last held.
+uint8_t mem_peek_byte(uint32_t address);
+
 // Points the main CPU's program counter at `address`, with the speed of the block there.
 void mem_set_pc_base(uint32_t address);
 

@@ -1,12 +1,16 @@
 #include "support/files.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <zlib.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
+#include <cinttypes>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 
@@ -46,6 +50,62 @@ Outcome write_and_close(int descriptor, std::span<const uint8_t> bytes) {
     Outcome outcome = written ? Outcome::success() : system_failure();
     if (close(descriptor) != 0 && outcome) return system_failure();
     return outcome;
+}
+
+// Every save of a file writes the same temporary file beside it, so that saves that were killed
+// leave one behind at most, which the next save takes over. Its name is made from the target's,
+// because the target's own name may leave no room for a suffix. FNV-1a, so that every build of
+// the program agrees on it.
+std::filesystem::path temporary_for(const std::filesystem::path& target) {
+    uint64_t hash = 0xCBF29CE484222325;
+    for (const char c : target.filename().string()) {
+        hash = (hash ^ static_cast<uint8_t>(c)) * 0x100000001B3;
+    }
+    std::array<char, 32> name{};
+    std::snprintf(name.data(), name.size(), "brindlefox-%016" PRIx64 ".tmp", hash);
+    return target.parent_path() / name.data();
+}
+
+enum class Claim { OURS, TAKEN_AWAY, REFUSED };
+
+// Two saves of the same file may run at once, in two processes. Each locks the temporary file
+// before it touches it and keeps the lock until it has renamed it. So the one that waited may find
+// that the file it holds is now the target, and must start again with a new temporary file.
+Claim claim(int descriptor, const std::filesystem::path& temporary) {
+    while (flock(descriptor, LOCK_EX) != 0) {
+        if (errno != EINTR) return Claim::REFUSED;
+    }
+    struct stat held {
+    }, named{};
+    if (fstat(descriptor, &held) != 0) return Claim::REFUSED;
+    if (lstat(temporary.c_str(), &named) != 0) {
+        return errno == ENOENT ? Claim::TAKEN_AWAY : Claim::REFUSED;
+    }
+    if (held.st_dev != named.st_dev || held.st_ino != named.st_ino) return Claim::TAKEN_AWAY;
+    // Under that name but not a file of ours: what it holds is not for us to overwrite.
+    if (!S_ISREG(held.st_mode) || held.st_nlink != 1) {
+        errno = EEXIST;
+        return Claim::REFUSED;
+    }
+    return ftruncate(descriptor, 0) == 0 ? Claim::OURS : Claim::REFUSED;
+}
+
+// A descriptor of the temporary file, locked and empty, or -1.
+int open_temporary(const std::filesystem::path& temporary) {
+    constexpr int MOST_ATTEMPTS = 100;  // each one lost to a save that has finished meanwhile
+    constexpr int FLAGS = O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
+    for (int attempt = 0; attempt < MOST_ATTEMPTS; ++attempt) {
+        const int descriptor = open(temporary.c_str(), FLAGS, 0666);
+        if (descriptor < 0) return -1;
+        const Claim claimed = claim(descriptor, temporary);
+        if (claimed == Claim::OURS) return descriptor;
+        const int error = errno;
+        close(descriptor);
+        errno = error;
+        if (claimed == Claim::REFUSED) return -1;
+    }
+    errno = EBUSY;
+    return -1;
 }
 
 // A rename is only as durable as the folder that records it. Not every file system can flush one.
@@ -119,20 +179,21 @@ Outcome file_replace(const std::string& path, std::span<const uint8_t> bytes) {
     // A rename would go straight past the protection of a read-only file.
     if (exists && access(path.c_str(), W_OK) != 0) return system_failure();
 
-    // The target's own name may leave no room for a suffix.
     const auto target = follow_links(path);
-    const auto temporary = target.parent_path() / ("brindlefox.tmp" + std::to_string(getpid()));
-    unlink(temporary.c_str());
-    const int descriptor = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (descriptor < 0) return system_failure();
-    if (exists) fchmod(descriptor, old.st_mode & 0777);
+    const auto temporary = temporary_for(target);
+    const int lock = open_temporary(temporary);
+    if (lock < 0) return system_failure();
+    if (exists) fchmod(lock, old.st_mode & 0777);
 
-    Outcome outcome = write_and_close(descriptor, bytes);
+    // The lock lasts as long as a descriptor of the file is open, and must outlast the rename.
+    const int descriptor = dup(lock);
+    Outcome outcome = descriptor < 0 ? system_failure() : write_and_close(descriptor, bytes);
     if (outcome && std::rename(temporary.c_str(), target.c_str()) != 0) outcome = system_failure();
     if (outcome) {
         flush_folder_of(target);
     } else {
         unlink(temporary.c_str());
     }
+    close(lock);
     return outcome;
 }

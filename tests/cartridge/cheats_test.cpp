@@ -1,6 +1,9 @@
 #include "cartridge/cheats.h"
 
 #include "cartridge/loader_test.h"
+#include "core/cpu.h"
+#include "core/io_registers.h"
+#include "core/ppu.h"
 
 namespace {
 
@@ -40,6 +43,29 @@ TEST_F(Cheats, ReachBatteryRamThroughTheBusAndStopAtTheEndOfTheList) {
     cheat_apply_all();
     EXPECT_EQ(memory_map.sram[74], 0x99);
     EXPECT_EQ(memory_map.sram[75], 0x60);
+}
+
+// The cheats change the machine as the reset leaves it, so that those in RAM and in registers last.
+// Finding out what a cheat replaces must not disturb what it reads: here a SuperFX, which has no
+// registers until the reset sets it up, and SLHV, which latches the counters when it is read.
+TEST_F(Cheats, AreAppliedToTheMachineAfterItsReset) {
+    const CartridgeRecipe superfx = {.size = 128 * KB, .type = 0x15};
+    folder.write("game.cht", cheat(0, 0x00, 0x30, 0x30) + cheat(0, 0x00, 0x21, 0x37) +
+                                 cheat(0, 0x7E, 0x00, 0x10));
+    settings.apply_cheats = true;
+    insert(superfx);
+    ASSERT_TRUE(settings.superfx);
+    EXPECT_EQ(memory_map.io_image[0x3030], 0x99);
+    EXPECT_EQ(memory_map.ram[0x0010], 0x99);
+    // A reset leaves the register window at its open-bus values, and work RAM at 0x55.
+    EXPECT_EQ(cheat_list.entries[0].saved_byte, 0x30);
+    EXPECT_EQ(cheat_list.entries[2].saved_byte, 0x55);
+    EXPECT_FALSE(ppu.hv_latched);
+
+    const int32_t cycles = cpu_state.cycles;
+    settings.apply_cheats = false;
+    insert(superfx);
+    EXPECT_EQ(cycles, cpu_state.cycles);  // a cheat is no work of the console's
 }
 
 }  // namespace

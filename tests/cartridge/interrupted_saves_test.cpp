@@ -24,11 +24,19 @@ protected:
     }
 
     // Exits with 0 if the save claims to have worked.
-    void save_to_a_full_card(void (*when_full)(int)) const {
+    void save_to_a_full_card(void (*when_full)(int)) const { save_to_a_full_card(when_full, path); }
+
+    static void save_to_a_full_card(void (*when_full)(int), const std::string& target) {
         const rlimit limit{.rlim_cur = 100, .rlim_max = 100};
         setrlimit(RLIMIT_FSIZE, &limit);
         std::signal(SIGXFSZ, when_full);
-        _exit(GetParam()(path) ? 0 : 1);
+        _exit(GetParam()(target) ? 0 : 1);
+    }
+
+    static void kill_when_full(int /*signal*/) { raise(SIGKILL); }
+
+    long files_on_the_card() const {
+        return std::distance(std::filesystem::directory_iterator(card.path()), {});
     }
 
     const TemporaryFolder card;
@@ -43,9 +51,28 @@ TEST_P(InterruptedSave, ThatFailsSaysSoAndLeavesOnlyTheOldFile) {
 }
 
 TEST_P(InterruptedSave, ThatIsKilledLeavesTheOldFile) {
-    EXPECT_EXIT(save_to_a_full_card([](int) { raise(SIGKILL); }), testing::KilledBySignal(SIGKILL),
-                "");
+    EXPECT_EXIT(save_to_a_full_card(kill_when_full), testing::KilledBySignal(SIGKILL), "");
     EXPECT_EQ(read_bytes(path), old_file);
+}
+
+// Each killed save leaves what it had written, and the next save of the same file takes it over.
+// What belongs to other files, or to nobody we know, stays.
+TEST_P(InterruptedSave, ThatIsKilledAgainAndAgainLeavesOneFileBehindAtMost) {
+    EXPECT_EXIT(save_to_a_full_card(kill_when_full, card.path("other")),
+                testing::KilledBySignal(SIGKILL), "");
+    const Bytes stranger{7, 7, 7};
+    card.write("brindlefox.tmp4242", stranger);
+    const long others = files_on_the_card();  // the save, the other's leftover and the stranger
+
+    for (int kill = 0; kill < 5; ++kill) {
+        EXPECT_EXIT(save_to_a_full_card(kill_when_full), testing::KilledBySignal(SIGKILL), "");
+    }
+    EXPECT_EQ(read_bytes(path), old_file);
+    EXPECT_LE(files_on_the_card(), others + 1);
+
+    ASSERT_TRUE(GetParam()(path));
+    EXPECT_EQ(read_bytes(card.path("brindlefox.tmp4242")), stranger);
+    EXPECT_EQ(files_on_the_card(), others);
 }
 
 std::string name_of(const testing::TestParamInfo<Save>& save) {

@@ -1,5 +1,5 @@
-// Any IPS patch and any cheat file beside a sound cartridge. The input is the board, the length of
-// the cheat file, that file, and the patch.
+// Any IPS patch and any cheat file beside a sound cartridge, with the cheats applied as it loads.
+// The input is the board, the length of the cheat file, that file, and the patch.
 #include <algorithm>
 #include <string_view>
 
@@ -19,8 +19,19 @@ std::vector<Bytes> fuzz_seeds() {
         "\x00\x7F\xD5\x00\x02\x21\x03"      // the map and type bytes
         "\x01\x00\x00\x00\x00\x40\x00\x77"  // a run behind the image
         "EOF\x01\x20\x00"sv;
+    // Registers that notice being read, and the chips' windows, which exist only after a reset.
+    constexpr std::string_view registers =
+        "\x8C\x00"
+        "\x00\x99\x30\x30\x00\x00\x00\x00SuperFX status      "
+        "\x00\x00\x31\x30\x00\x00\x00\x00SuperFX status high "
+        "\x00\x00\x37\x21\x00\x00\x00\x00Counter latch       "
+        "\x00\x00\x10\x42\x00\x00\x00\x00NMI flag            "
+        "\x00\x55\x00\x70\x00\x00\x00\x00DSP-1 data          "sv;
     const Bytes files(text.begin(), text.end());
-    return {joined({BOARD_LOROM}, files), joined({BOARD_SA1 | 0x80}, files)};
+    const Bytes register_cheats(registers.begin(), registers.end());
+    return {joined({BOARD_LOROM}, files), joined({BOARD_SA1 | 0x80}, files),
+            joined({BOARD_SUPERFX}, register_cheats), joined({BOARD_DSP1}, register_cheats),
+            joined({BOARD_SA1}, register_cheats)};
 }
 
 void fuzz_one(ByteReader input) {

@@ -1,8 +1,15 @@
 #include "support/files.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <atomic>
+#include <chrono>
+#include <csignal>
 #include <filesystem>
+#include <thread>
 
 #include "fixtures/test_files.h"
 
@@ -42,6 +49,57 @@ TEST_F(Files, FailuresAreReported) {
     Bytes packed = gzipped(Bytes(5000, 1));
     packed.resize(packed.size() - 6);
     EXPECT_FALSE(file_read_inflated(folder.write("cut.gz", packed), 5000, bytes));
+}
+
+// The pipes by which a save that has run out of room says so, and is told to carry on.
+int paused_pipe[2], resume_pipe[2];
+
+void pause_when_full(int /*signal*/) {
+    char byte = 0;
+    static_cast<void>(write(paused_pipe[1], &byte, 1));
+    static_cast<void>(read(resume_pipe[0], &byte, 1));
+}
+
+// A second process that saves the same file while the first is writing it waits for the first,
+// and never takes the first one's temporary file from under it.
+TEST_F(Files, ASaveWaitsForAnotherSaveOfTheSameFile) {
+    ASSERT_EQ(pipe(paused_pipe), 0);
+    ASSERT_EQ(pipe(resume_pipe), 0);
+    const pid_t first = fork();
+    if (first == 0) {
+        // It writes 100 bytes, and is held up by the next write, which will fail.
+        const rlimit limit{.rlim_cur = 100, .rlim_max = RLIM_INFINITY};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        std::signal(SIGXFSZ, pause_when_full);
+        _exit(file_replace(path, Bytes(5000, 0xAA)) ? 0 : 1);
+    }
+    char byte = 0;
+    ASSERT_EQ(read(paused_pipe[0], &byte, 1), 1);
+
+    std::atomic<bool> second_done = false;
+    const Bytes second_bytes(5000, 0xBB);
+    std::thread second([&] {
+        EXPECT_TRUE(file_replace(path, second_bytes));
+        second_done = true;
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_FALSE(second_done);
+    std::vector<std::uintmax_t> sizes;
+    for (const auto& entry : fs::directory_iterator(folder.path())) {
+        if (entry.path() != path) sizes.push_back(entry.file_size());
+    }
+    EXPECT_EQ(sizes, std::vector<std::uintmax_t>{100});
+    EXPECT_EQ(read_bytes(path), old_bytes);
+
+    ASSERT_EQ(write(resume_pipe[1], &byte, 1), 1);
+    int status = 0;
+    waitpid(first, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1);  // the card was full
+    second.join();
+    EXPECT_EQ(read_bytes(path), second_bytes);
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), {}), 1);
+    for (const int end : {paused_pipe[0], paused_pipe[1], resume_pipe[0], resume_pipe[1]})
+        close(end);
 }
 
 }  // namespace

@@ -40,8 +40,10 @@ uint32_t reversed(uint32_t code, unsigned length) {
 }
 
 // Codes count up from all zeros, beginning with the last of the longest. They must use up the code
-// space exactly, and then every entry of the table is filled.
+// space exactly, and then every entry of the table is filled. A code that does not fit is refused
+// before it is entered, so that no table costs more than its own size to build.
 bool read_code_table(ZipInput& input, unsigned symbols, CodeTable& table) {
+    constexpr uint32_t CODE_SPACE = 1U << LONGEST_CODE;
     const std::vector<uint8_t> lengths = read_code_lengths(input);
     if (lengths.size() != symbols) return false;
     table.width = *std::ranges::max_element(lengths);
@@ -51,6 +53,7 @@ bool read_code_table(ZipInput& input, unsigned symbols, CodeTable& table) {
     for (unsigned length = table.width; length > 0; --length) {
         for (unsigned symbol = symbols; symbol-- > 0;) {
             if (lengths[symbol] != length) continue;
+            if (space_used + (1U << (LONGEST_CODE - length)) > CODE_SPACE) return false;
             const uint32_t code = reversed(space_used >> (LONGEST_CODE - length), length);
             for (size_t bits = code; bits < table.leaves.size(); bits += size_t{1} << length) {
                 table.leaves[bits] = {static_cast<uint8_t>(symbol), lengths[symbol]};
@@ -58,7 +61,7 @@ bool read_code_table(ZipInput& input, unsigned symbols, CodeTable& table) {
             space_used += 1U << (LONGEST_CODE - length);
         }
     }
-    return space_used == 1U << LONGEST_CODE;
+    return space_used == CODE_SPACE;
 }
 
 uint8_t read_symbol(ZipInput& input, const CodeTable& table) {

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <bitset>
+#include <functional>
+#include <numeric>
 #include <vector>
 
 #include "cartridge/zip/legacy_decoders.h"
@@ -17,6 +19,11 @@ constexpr uint16_t CONTROL_CODE = 256;
 constexpr uint16_t FIRST_STRING_CODE = 257;
 enum Control { WIDEN_CODES = 1, PARTIAL_CLEAR = 2 };
 
+// A compressor sends a control code only when the strings before it have used up its codes or
+// filled its table. So at no point has a member sent more control codes than it has produced
+// bytes, give or take the widenings, and one that does is doing work for nothing.
+constexpr size_t SPARE_CONTROLS = LAST_WIDTH - FIRST_WIDTH;
+
 constexpr uint16_t NO_CODE = 0xFFFF;
 
 // The string of the code `prefix`, and one more byte.
@@ -25,32 +32,54 @@ struct StringEntry {
     uint8_t suffix = 0;
 };
 
+// A partial clear frees the leaves: the entries that no entry names as its prefix. An entry
+// becomes a leaf only when it is added, or when a clear frees its last extension, so the table
+// keeps a list of those and the clear looks at them alone. New strings take the lowest free code.
 struct StringTable {
     std::array<StringEntry, CODE_COUNT> entries;
-    uint16_t next_free = FIRST_STRING_CODE;  // nothing below it is free
-    uint16_t end_of_used = FIRST_STRING_CODE;
+    std::array<uint16_t, CODE_COUNT> extensions{};  // used entries whose prefix is that code
+    std::vector<uint16_t> free_codes;               // a heap, lowest on top
+    std::vector<uint16_t> maybe_leaves;
+    std::bitset<CODE_COUNT> listed;  // in `maybe_leaves`
+
+    StringTable() : free_codes(CODE_COUNT - FIRST_STRING_CODE) {
+        std::iota(free_codes.begin(), free_codes.end(), FIRST_STRING_CODE);  // in order: a heap
+    }
 
     bool is_used(uint16_t code) const { return entries[code].prefix != NO_CODE; }
+
+    void note_maybe_leaf(uint16_t code) {
+        if (code < FIRST_STRING_CODE || listed[code]) return;
+        listed.set(code);
+        maybe_leaves.push_back(code);
+    }
 };
 
 void add_string(StringTable& table, StringEntry entry) {
-    while (table.next_free < CODE_COUNT && table.is_used(table.next_free)) ++table.next_free;
-    if (table.next_free == CODE_COUNT) return;
-    table.entries[table.next_free++] = entry;
-    table.end_of_used = std::max(table.end_of_used, table.next_free);
+    if (table.free_codes.empty()) return;
+    std::ranges::pop_heap(table.free_codes, std::greater{});
+    const uint16_t code = table.free_codes.back();
+    table.free_codes.pop_back();
+    table.entries[code] = entry;
+    ++table.extensions[entry.prefix];
+    table.note_maybe_leaf(code);
 }
 
-void partial_clear(StringTable& table) {
-    std::bitset<CODE_COUNT> is_prefix;
-    for (uint16_t code = FIRST_STRING_CODE; code < table.end_of_used; ++code) {
-        if (table.is_used(code)) is_prefix.set(table.entries[code].prefix);
+// All leaves go at once: an entry that a freed leaf extended stays until the next clear.
+void partial_clear(StringTable& table, std::vector<uint16_t>& leaves) {
+    leaves.clear();
+    for (const uint16_t code : table.maybe_leaves) {
+        table.listed.reset(code);
+        if (table.is_used(code) && table.extensions[code] == 0) leaves.push_back(code);
     }
-    for (uint16_t code = FIRST_STRING_CODE; code < table.end_of_used; ++code) {
-        if (!is_prefix[code]) table.entries[code] = {};
-    }
-    table.next_free = FIRST_STRING_CODE;
-    while (table.end_of_used > FIRST_STRING_CODE && !table.is_used(table.end_of_used - 1)) {
-        --table.end_of_used;
+    table.maybe_leaves.clear();
+    for (const uint16_t code : leaves) {
+        const uint16_t prefix = table.entries[code].prefix;
+        table.entries[code] = {};
+        --table.extensions[prefix];
+        table.note_maybe_leaf(prefix);
+        table.free_codes.push_back(code);
+        std::ranges::push_heap(table.free_codes, std::greater{});
     }
 }
 
@@ -78,16 +107,19 @@ bool put_string(const StringTable& table, uint16_t code, size_t previous_length,
 bool zip_unshrink(ZipInput& input, ZipOutput output) {
     StringTable table;
     std::vector<uint8_t> suffixes;
+    std::vector<uint16_t> leaves;
     unsigned width = FIRST_WIDTH;
     uint16_t previous_code = NO_CODE;
     size_t previous_length = 0;
+    size_t controls = 0;
 
     while (!output.full() && !input.ran_out) {
         const auto code = static_cast<uint16_t>(zip_read_bits(input, width));
         if (code == CONTROL_CODE) {
+            if (++controls > output.produced + SPARE_CONTROLS) return false;
             const uint32_t control = zip_read_bits(input, width);
             if (control == WIDEN_CODES) width = std::min(width + 1, LAST_WIDTH);
-            if (control == PARTIAL_CLEAR) partial_clear(table);
+            if (control == PARTIAL_CLEAR) partial_clear(table, leaves);
             continue;
         }
         const size_t start = output.produced;

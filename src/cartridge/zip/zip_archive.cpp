@@ -32,10 +32,25 @@ std::vector<uint8_t> read_at(std::FILE* file, uint64_t position, size_t count) {
     return bytes;
 }
 
-// A comment of any length may follow the end record, so it is looked for backwards from the file's
-// end, in windows that overlap by the length of its signature.
+// Up to `count` bytes of the directory, fewer when the file ends first. They last until the next
+// call.
+std::span<const uint8_t> read_directory(ZipArchive& archive, uint64_t position, size_t count) {
+    constexpr size_t WINDOW = 0x10000;
+    std::vector<uint8_t>& window = archive.directory_window;
+    const uint64_t start = archive.directory_window_start;
+    if (position < start || position - start + count > window.size()) {
+        archive.directory_window_start = position;
+        window = read_at(archive.file.get(), position, std::max(count, WINDOW));
+    }
+    const auto bytes =
+        std::span<const uint8_t>(window).subspan(position - archive.directory_window_start);
+    return bytes.first(std::min(count, bytes.size()));
+}
+
+// A comment of up to 65,535 bytes may follow the end record, so it is looked for backwards from the
+// file's end, in windows that overlap by the length of its signature.
 std::optional<uint64_t> find_end_record(std::FILE* file) {
-    constexpr uint64_t FURTHEST = 0xFFFF;
+    constexpr uint64_t FURTHEST = 0xFFFF + END_RECORD_SIZE;
     constexpr size_t STEP = 1024, WINDOW = STEP + END_SIGNATURE.size();
     const long size = std::fseek(file, 0, SEEK_END) == 0 ? std::ftell(file) : 0;
     if (size <= 0) return std::nullopt;
@@ -92,19 +107,20 @@ CommonFields read_common_fields(ByteReader& header) {
 
 ZipResult zip_read_entry_header(ZipArchive& archive) {
     const uint64_t position = archive.next_entry_offset + archive.correction;
-    const std::vector<uint8_t> bytes = read_at(archive.file.get(), position, ENTRY_HEADER_SIZE);
-    ByteReader header(bytes);
+    ByteReader header(read_directory(archive, position, ENTRY_HEADER_SIZE));
     if (header.little_endian(4) != ENTRY_SIGNATURE) return ZipResult::BAD_ARCHIVE;
     header.skip(2);  // the version that made it
     CommonFields fields = read_common_fields(header);
     const uint32_t comment_length = header.little_endian(2);
     header.skip(8);  // the disk and the attributes
     fields.entry.local_header_offset = header.little_endian(4);
+    if (!header.ok()) return ZipResult::BAD_ARCHIVE;
 
-    const auto name = read_at(archive.file.get(), position + ENTRY_HEADER_SIZE, fields.name_length);
-    if (!header.ok() || name.size() != fields.name_length) return ZipResult::BAD_ARCHIVE;
+    const auto name = read_directory(archive, position + ENTRY_HEADER_SIZE, fields.name_length);
+    if (name.size() != fields.name_length) return ZipResult::BAD_ARCHIVE;
     archive.entry = fields.entry;
     archive.entry.name.assign(name.begin(), name.end());
+    archive.entry_offset = archive.next_entry_offset;
     archive.next_entry_offset +=
         ENTRY_HEADER_SIZE + fields.name_length + fields.extra_length + comment_length;
     ++archive.entries_read;
@@ -141,10 +157,27 @@ ZipResult zip_next_entry(ZipArchive& archive) {
     return zip_read_entry_header(archive);
 }
 
-ZipResult zip_locate_entry(ZipArchive& archive, const std::string& name) {
-    ZipResult result = zip_first_entry(archive);
-    while (result == ZipResult::OK && archive.entry.name != name) result = zip_next_entry(archive);
-    return result;
+ZipPlace zip_entry_place(const ZipArchive& archive) {
+    return {archive.entry_offset, archive.entries_read - 1};
+}
+
+ZipResult zip_go_to_entry(ZipArchive& archive, ZipPlace place) {
+    archive.next_entry_offset = place.offset;
+    archive.entries_read = place.index;
+    return zip_next_entry(archive);
+}
+
+std::vector<std::optional<ZipPlace>> zip_locate_entries(ZipArchive& archive,
+                                                        std::span<const std::string> names) {
+    std::vector<std::optional<ZipPlace>> places(names.size());
+    for (ZipResult result = zip_first_entry(archive); result == ZipResult::OK;
+         result = zip_next_entry(archive)) {
+        const auto name = std::ranges::find(names, archive.entry.name);
+        if (name == names.end()) continue;
+        auto& place = places[static_cast<size_t>(name - names.begin())];
+        if (!place) place = zip_entry_place(archive);
+    }
+    return places;
 }
 
 ZipResult zip_open_entry(ZipArchive& archive, ZipInput& input) {

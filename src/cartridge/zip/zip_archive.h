@@ -3,8 +3,10 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "cartridge/zip/zip_input.h"
 #include "support/files.h"
@@ -51,7 +53,12 @@ struct ZipArchive {
 
     ZipEntry entry{};  // the current one
     uint32_t entries_read = 0;
-    uint64_t next_entry_offset = 0;
+    uint64_t entry_offset = 0, next_entry_offset = 0;
+
+    // The directory is walked for every member that is looked up, so it is read a window at a
+    // time rather than an entry at a time.
+    std::vector<uint8_t> directory_window;
+    uint64_t directory_window_start = 0;
 };
 
 Outcome zip_open(const std::string& path, ZipArchive& archive);
@@ -59,8 +66,19 @@ Outcome zip_open(const std::string& path, ZipArchive& archive);
 ZipResult zip_first_entry(ZipArchive& archive);
 ZipResult zip_next_entry(ZipArchive& archive);
 
-// Makes the first entry of exactly this name the current one.
-ZipResult zip_locate_entry(ZipArchive& archive, const std::string& name);
+// Where an entry lies in the directory, so that it can be made the current one again at once.
+struct ZipPlace {
+    uint64_t offset;
+    uint32_t index;
+};
+
+ZipPlace zip_entry_place(const ZipArchive& archive);
+ZipResult zip_go_to_entry(ZipArchive& archive, ZipPlace place);
+
+// Where the first entry of exactly each of these names lies, if it is there, in one walk through
+// the directory.
+std::vector<std::optional<ZipPlace>> zip_locate_entries(ZipArchive& archive,
+                                                        std::span<const std::string> names);
 
 // Checks the current member's local header, and points `input` at the data behind it.
 ZipResult zip_open_entry(ZipArchive& archive, ZipInput& input);

@@ -1,6 +1,9 @@
 #include "cartridge/zip/zip_rom.h"
 
 #include <algorithm>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "cartridge/companion_files.h"
 #include "cartridge/zip/zip_archive.h"
@@ -21,30 +24,40 @@ Outcome failure(ZipResult result) {
 // Makes the member that holds the image, or its first part, the current one.
 ZipResult choose_member(ZipArchive& archive) {
     uint32_t largest_size = 0;
+    ZipPlace largest{};
     ZipResult result = zip_first_entry(archive);
     for (; result == ZipResult::OK; result = zip_next_entry(archive)) {
         const ZipEntry& entry = archive.entry;
         if (entry.uncompressed_size > ROM_AREA_SIZE) continue;
         if (entry.name.ends_with(".1")) return ZipResult::OK;
-        largest_size = std::max(largest_size, entry.uncompressed_size);
+        if (entry.uncompressed_size > largest_size) {
+            largest_size = entry.uncompressed_size;
+            largest = zip_entry_place(archive);
+        }
     }
     if (result != ZipResult::END_OF_LIST || largest_size == 0) return result;
+    return zip_go_to_entry(archive, largest);
+}
 
-    result = zip_first_entry(archive);
-    while (result == ZipResult::OK && archive.entry.uncompressed_size != largest_size) {
-        result = zip_next_entry(archive);
+// The names that the parts after this one would have, in order. An archive may hold tens of
+// thousands of members, so they are all looked for in one walk through its directory.
+std::vector<std::string> later_part_names(std::string name) {
+    std::vector<std::string> names;
+    while (std::optional<std::string> next = rom_next_part_name(name)) {
+        name = *next;
+        names.push_back(std::move(*next));
     }
-    return result;
+    return names;
 }
 
 bool fits(const ZipEntry& entry, const RomImage& image) {
     return entry.uncompressed_size <= ROM_AREA_SIZE - image.bytes.size();
 }
 
-// False when the image has no further part that we can hold and open.
-bool open_next_part(ZipArchive& archive, const RomImage& image, ZipInput& input) {
-    const std::optional<std::string> name = rom_next_part_name(archive.entry.name);
-    return name && zip_locate_entry(archive, *name) == ZipResult::OK &&
+// False when the image has no such part that we can hold and open.
+bool open_part(ZipArchive& archive, std::optional<ZipPlace> place, const RomImage& image,
+               ZipInput& input) {
+    return place && zip_go_to_entry(archive, *place) == ZipResult::OK &&
            fits(archive.entry, image) && zip_open_entry(archive, input) == ZipResult::OK;
 }
 
@@ -74,12 +87,19 @@ bool zip_is_archive(const std::string& path) {
 Outcome zip_load_rom(const std::string& path, RomImage& image) {
     ZipArchive archive;
     if (Outcome opened = zip_open(path, archive); !opened) return opened;
-    ZipInput input;
     ZipResult result = choose_member(archive);
+    if (result != ZipResult::OK) return failure(result);
+    const ZipPlace first_part = zip_entry_place(archive);
+    const auto places = zip_locate_entries(archive, later_part_names(archive.entry.name));
+
+    ZipInput input;
+    result = zip_go_to_entry(archive, first_part);
     if (result == ZipResult::OK) result = zip_open_entry(archive, input);
     if (result != ZipResult::OK) return failure(result);
-    do {
+    if (Outcome part = append_part(archive.entry, input, image); !part) return part;
+    for (const std::optional<ZipPlace>& place : places) {
+        if (image.bytes.size() == ROM_AREA_SIZE || !open_part(archive, place, image, input)) break;
         if (Outcome part = append_part(archive.entry, input, image); !part) return part;
-    } while (image.bytes.size() < ROM_AREA_SIZE && open_next_part(archive, image, input));
+    }
     return Outcome::success();
 }

@@ -12,4 +12,6 @@ void dsp1_power_on();
 void dsp1_reset();
 
 uint8_t dsp1_read(uint16_t address);
+// What a read would give, without handing anything over.
+uint8_t dsp1_peek(uint16_t address);
 void dsp1_write(uint8_t value, uint16_t address);

@@ -124,13 +124,18 @@ void dsp1_reset() {
     port.results_left = 0;
 }
 
-uint8_t dsp1_read(uint16_t address) {
+uint8_t dsp1_peek(uint16_t address) {
     if (!is_data_register(address)) return STATUS_READY;
     if (port.results_left == 0) return NO_RESULT;
     const uint16_t result = port.results[port.result_index];
-    if (address % 2 == 0) return low_byte(result);
-    finish_result();
-    return high_byte(result);
+    return address % 2 == 0 ? low_byte(result) : high_byte(result);
+}
+
+uint8_t dsp1_read(uint16_t address) {
+    const uint8_t value = dsp1_peek(address);
+    // Taking a result's high byte hands over the next result.
+    if (is_data_register(address) && address % 2 == 1 && port.results_left != 0) finish_result();
+    return value;
 }
 
 void dsp1_write(uint8_t value, uint16_t address) {

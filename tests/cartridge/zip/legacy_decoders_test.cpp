@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <optional>
 
+#include "core/memory_map.h"
 #include "fixtures/zip_encoders.h"
 #include "fixtures/zip_writer.h"
 
@@ -15,6 +17,43 @@ constexpr struct {
     {ZIP_REDUCE_2, 0}, {ZIP_REDUCE_3, 0}, {ZIP_REDUCE_4, 0}, {ZIP_IMPLODE, 0},
     {ZIP_IMPLODE, 2},  {ZIP_IMPLODE, 4},  {ZIP_IMPLODE, 6},
 };
+
+// A Shrink member whose table fills up with entries that are their own prefix, which no partial
+// clear can free. Then come `rounds` of `literals` literals and a partial clear, and `tail`
+// literals.
+ZipMember clears_that_free_nothing(size_t rounds, size_t literals, size_t tail = 0) {
+    constexpr unsigned WIDTH = 13;
+    BitWriter stream;
+    const auto put_clear = [&] {
+        stream.put(256, WIDTH);
+        stream.put(2, WIDTH);
+    };
+    for (unsigned width = 9; width < WIDTH; ++width) {
+        stream.put(256, width);
+        stream.put(1, width);
+    }
+    Bytes contents{'x'};
+    stream.put('x', WIDTH);
+    for (unsigned code = 257; code < 8192; ++code) {
+        const uint8_t literal = contents.back();
+        stream.put('a', WIDTH);   // code = literal + "a"
+        stream.put(code, WIDTH);  // code + 1 = "a" + literal
+        put_clear();              // both are leaves
+        stream.put('b', WIDTH);   // code = code + "b", its own prefix
+        contents.insert(contents.end(), {'a', literal, 'a', 'b'});
+    }
+    for (size_t round = 0; round < rounds; ++round) {
+        for (size_t i = 0; i < literals; ++i) stream.put('c', WIDTH);
+        put_clear();
+    }
+    for (size_t i = 0; i < tail; ++i) stream.put('c', WIDTH);
+    contents.insert(contents.end(), rounds * literals + tail, 'c');
+
+    ZipMember member = zip_member("m", contents);
+    member.method = ZIP_SHRINK;
+    member.data = stream.bytes;
+    return member;
+}
 
 class ZipDecoders : public testing::Test {
 protected:
@@ -108,6 +147,51 @@ TEST_F(ZipDecoders, ShrinkFreesOnlyLeavesAndReusesTheLowestCode) {
                       {258, 10},
                       {259, 10}}),
               ZipResult::OK);
+}
+
+// A control code does nothing that the player sees, and a compressor sends one only when the
+// strings before it have filled its table or used up its codes. So control codes must be cheap, and
+// a member may send no more of them than it has produced bytes.
+TEST_F(ZipDecoders, ShrinkControlCodesCostLittleAndNoMoreThanTheMemberProduces) {
+    constexpr size_t MANY = 1'800'000, SOME = 600'000;
+    ZipMember claims_a_whole_rom = clears_that_free_nothing(MANY, 0);
+    claims_a_whole_rom.size = MAX_ROM_SIZE;
+    const struct {
+        ZipMember member;
+        ZipResult result;
+    } cases[] = {
+        {claims_a_whole_rom, ZipResult::BAD_DATA},
+        {clears_that_free_nothing(MANY, 0, 1000), ZipResult::BAD_DATA},
+        {clears_that_free_nothing(SOME, 1), ZipResult::OK},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(&c - cases);
+        const std::string path = folder.write("test.zip", zip_archive({c.member}));
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(decode_file(path), c.result);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500));
+    }
+}
+
+// 255 literal codes of one bit and one of sixteen bits are far too many. Entering them in a table
+// of sixteen-bit lookups would write eight million entries, for a member of a few bytes.
+TEST_F(ZipDecoders, ImplodeRefusesAnOverfullCodeSetBeforeEnteringIt) {
+    BitWriter lengths;
+    lengths.put(16, 8);  // 17 runs
+    for (int run = 0; run < 15; ++run) lengths.put(0xF0, 8);
+    lengths.put(0xE0, 8);  // 15 codes of one bit
+    lengths.put(0x0F, 8);  // 1 code of sixteen bits
+    ZipMember member = zip_member("m", Bytes(100, 'a'));
+    member.method = ZIP_IMPLODE;
+    member.flags = ZIP_IMPLODE_LITERAL_TREE;
+    member.data = lengths.bytes;
+    const std::string path = folder.write("test.zip", zip_archive({member}));
+
+    const auto start = std::chrono::steady_clock::now();
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        ASSERT_EQ(decode_file(path), ZipResult::BAD_DATA);
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(250));
 }
 
 TEST_F(ZipDecoders, MalformedStreamsAreRefused) {

@@ -1,3 +1,5 @@
+#include <chrono>
+
 #include "cartridge/loader_test.h"
 #include "fixtures/zip_writer.h"
 #include "support/bytes.h"
@@ -53,11 +55,29 @@ TEST_F(ZipRom, FindsTheArchiveAmongWhatSurroundsIt) {
     insert_file(folder.write("Self-extracting.ZIP", Bytes(777) + zip_archive({member})));
     EXPECT_TRUE(rom_is(image));
 
-    // Some of these put the end record's signature across two of the windows it is sought in.
-    for (const size_t comment : {1003, 1006, 1007, 1008, 1009, 1010, 65000}) {
+    // Some of these put the end record's signature across two of the windows it is sought in. The
+    // longest comment leaves the record itself 65,535 + 22 bytes from the end.
+    for (const size_t comment : {1003, 1006, 1007, 1008, 1009, 1010, 65000, 65514, 65535}) {
         const Bytes archive = zip_archive({member}, std::string(comment, '-'));
         EXPECT_EQ(refusal(folder.write("game.zip.old", archive)), "") << comment;
+        EXPECT_TRUE(rom_is(image)) << comment;  // and not the archive itself, taken for an image
     }
+}
+
+// The directory holds all the members there can be, and the 26 parts of the image come last. Each
+// of them is looked for, and reading the directory afresh for each would take seconds.
+TEST_F(ZipRom, FindsThePartsAmongTheMostMembersAtOnce) {
+    constexpr size_t MOST_MEMBERS = 0xFFFF, PART_SIZE = 8 * KB;
+    std::vector<ZipMember> members(MOST_MEMBERS - 26, zip_member("readme", Bytes(1)));
+    for (char letter = 'a'; letter <= 'z'; ++letter) {
+        members.push_back(zip_member(std::string("sf1234") + letter, Bytes(PART_SIZE, letter)));
+    }
+    const std::string path = folder.write("game.zip", zip_archive(members));
+
+    const auto start = std::chrono::steady_clock::now();
+    insert_file(path);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500));
+    EXPECT_EQ(memory_map.rom_size, 26 * PART_SIZE);
 }
 
 TEST_F(ZipRom, ThePatchIsNamedAfterTheArchive) {
