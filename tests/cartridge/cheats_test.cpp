@@ -57,8 +57,8 @@ TEST_F(Cheats, AreAppliedToTheMachineAfterItsReset) {
     ASSERT_TRUE(settings.superfx);
     EXPECT_EQ(memory_map.io_image[0x3030], 0x99);
     EXPECT_EQ(memory_map.ram[0x0010], 0x99);
-    // A reset leaves the register window at its open-bus values, and work RAM at 0x55.
-    EXPECT_EQ(cheat_list.entries[0].saved_byte, 0x30);
+    // A reset leaves the SuperFX's status clear, and work RAM at 0x55.
+    EXPECT_EQ(cheat_list.entries[0].saved_byte, 0x00);
     EXPECT_EQ(cheat_list.entries[2].saved_byte, 0x55);
     EXPECT_FALSE(ppu.hv_latched);
 
