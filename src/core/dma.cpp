@@ -86,7 +86,9 @@ void send(const DmaChannel& channel, Source source, uint32_t count) {
     const DmaPattern& pattern = dma_patterns[channel.transfer_mode];
     if (pattern == dma_patterns[0]) return send_bytes(source, count, port);
     if (pattern == dma_patterns[1] && port == VMDATAL) return send_words_to_vram(source, count);
-    for (uint32_t i = 0; i < count; ++i) io_write_ppu(source.next(), port + pattern[i % 4]);
+    for (uint32_t i = 0; i < count; ++i) {
+        io_write_ppu(source.next(), b_bus_register(channel, pattern[i % 4]));
+    }
 }
 
 // Both directions move the bytes that fit into `time`, and return how many that was.
@@ -112,7 +114,7 @@ uint32_t transfer_to_a_bus(DmaChannel& channel, int32_t time) {
     // program could pack minutes of our time into one frame.
     const auto spent = [&] { return std::max(cpu_state.cycles - start, moved * FAST_CYCLES); };
     for (; moved < count && spent() + FAST_CYCLES <= time; ++moved) {
-        const uint8_t value = io_read_ppu(b_bus_register(plan) + pattern[moved % 4]);
+        const uint8_t value = io_read_ppu(b_bus_register(plan, pattern[moved % 4]));
         mem_write_byte(value, long_address(channel.a_bank, channel.a_address));
         channel.a_address += address_step(plan);
     }

@@ -24,7 +24,8 @@ constexpr std::array<DmaPattern, 8> dma_patterns = {{
 // The bytes that HDMA moves in one line.
 constexpr std::array<uint8_t, 8> hdma_unit_bytes = {1, 2, 2, 4, 4, 2, 2, 4};
 
-// The B bus is the page of registers that begins with INIDISP.
-constexpr uint16_t b_bus_register(const DmaChannel& channel) {
-    return INIDISP + channel.b_address;
+// The B bus is the page of registers that begins with INIDISP. Its address has eight bits, so a
+// pattern that runs past the page's end goes on at its start.
+constexpr uint16_t b_bus_register(const DmaChannel& channel, uint8_t offset = 0) {
+    return INIDISP + static_cast<uint8_t>(channel.b_address + offset);
 }

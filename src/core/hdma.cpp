@@ -69,8 +69,7 @@ void transfer_unit(DmaChannel& channel, DataCursor& cursor) {
     const DmaPattern& pattern = dma_patterns[channel.transfer_mode];
     const unsigned count = hdma_unit_bytes[channel.transfer_mode];
     for (unsigned i = 0; i < count; ++i) {
-        io_write_ppu(memory_map.arena[cursor.hdma_data_ptr++],
-                     b_bus_register(channel) + pattern[i]);
+        io_write_ppu(memory_map.arena[cursor.hdma_data_ptr++], b_bus_register(channel, pattern[i]));
         cpu_state.cycles += SLOW_CYCLES;
     }
     if (!channel.hdma_indirect) channel.table_address += count;

@@ -138,6 +138,29 @@ TEST_F(Dma, ATransferBetweenRegistersIsNotFree) {
     EXPECT_EQ(transfer(TO_A_BUS | FIXED, RDCGRAM, WH0, 1000), 1000 * 6);
 }
 
+// The B bus has eight address lines, so a pattern that runs past 0x21FF goes on at INIDISP, and
+// never reaches the cartridge's registers at 0x2200.
+TEST_F(Dma, PatternsWrapWithinTheBBus) {
+    const auto image = [](uint16_t address, size_t count) {
+        return Bytes(memory_map.io_image + address, memory_map.io_image + address + count);
+    };
+    const Bytes beyond = image(0x2200, 2);
+    transfer(4, 0x21FE, 0x7E2000, 4);
+    EXPECT_EQ(image(0x21FE, 2), (Bytes{1, 2}));
+    EXPECT_EQ(image(INIDISP, 2), (Bytes{3, 4}));
+    EXPECT_EQ(image(0x2200, 2), beyond);
+
+    put(0x7F0000, {0, 0});
+    write(INIDISP, {0x8A});
+    transfer(TO_A_BUS | 1, 0x21FF, 0x7F0000, 2);
+    EXPECT_EQ(get(0x7F0000, 2), (Bytes{0x00, 0x8A})) << "0x21FF, then INIDISP";
+
+    write(INIDISP, {0x80});
+    EXPECT_EQ(run_hdma(1, {0x01, 0x0F, 0x05, 0}, 0x21FF).size(), 1U);
+    EXPECT_EQ(image(INIDISP, 1), (Bytes{0x05}));
+    EXPECT_EQ(image(0x2200, 2), beyond);
+}
+
 TEST_F(Dma, HdmaFollowsItsTable) {
     EXPECT_EQ(run_hdma(0, {0x03, 7, 0x82, 8, 9, 0}), (Bytes{7, 0, 0, 8, 9}));
     EXPECT_EQ(run_hdma(4, {0x82, 1, 2, 3, 4, 5, 6, 7, 8, 0}), (Bytes{1, 5}));
