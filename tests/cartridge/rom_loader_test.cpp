@@ -210,6 +210,38 @@ TEST_F(RomLoader, TheChecksumCountsASmallerSecondChipAsOftenAsItIsMirrored) {
     }
 }
 
+// One 5 MB HiROM cartridge, known by its header, sums its last megabyte once and not four times.
+TEST_F(RomLoader, OneCartridgeCountsItsLastMegabyteOnce) {
+    const struct {
+        const char* company;
+        bool summed_once;
+        const char* verdict;
+    } cases[] = {{"18", true, "[checksum ok]"},
+                 {"18", false, "[bad checksum]"},
+                 {"19", false, "[checksum ok]"}};
+    for (const auto& c : cases) {
+        Bytes image = marked_image({.size = 5 * MB,
+                                    .hirom = true,
+                                    .game_code = "AZGJ",
+                                    .company = c.company,
+                                    .map_mode = 0x3A,
+                                    .type = 0xF9,
+                                    .sram_size = 3,
+                                    .region = 0});
+        uint16_t once = 0, mirrored = 0;
+        for (size_t i = 0; i < image.size(); ++i) {
+            once += image[i];
+            mirrored += image[i] * (i < 4 * MB ? 1 : 4);
+        }
+        ASSERT_NE(once, mirrored);
+        const uint16_t checksum = c.summed_once ? once : mirrored;
+        store_le<uint16_t>(&image[0xFFDE], checksum);
+        store_le<uint16_t>(&image[0xFFDC], checksum ^ 0xFFFF);
+        insert_image(image);
+        EXPECT_THAT(rom_information_line(), HasSubstr(c.verdict)) << "case " << &c - cases;
+    }
+}
+
 TEST_F(RomLoader, DescribesTheCartridgeInOneLine) {
     insert({.size = MB, .title = "FOX\x7F\xB6", .game_code = "AF\nE", .type = 0x15, .region = 2});
     EXPECT_EQ(rom_information_line(),
