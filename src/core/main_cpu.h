@@ -150,9 +150,12 @@ struct MainCpu : BusMaster {
 
     // Jumps.
 
-    // Within a bank, the memory only changes between its halves.
+    // A bank's upper half is one memory throughout. Its lower half holds work RAM, the registers
+    // and the cartridge's windows side by side, each in blocks of its own.
     void jump(uint16_t destination) {
-        if ((destination ^ (opcode_pc - cpu_state.pc_base)) & 0x8000) {
+        constexpr uint16_t UPPER_HALF = 0x8000, BLOCK = 0xF000;
+        const uint16_t moved = destination ^ (opcode_pc - cpu_state.pc_base);
+        if (moved & UPPER_HALF || (!(destination & UPPER_HALF) && moved & BLOCK)) {
             cpu_state.pc_base = mem_code_base(long_address(r.pb, destination));
         }
         next_pc = destination;

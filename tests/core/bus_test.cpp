@@ -95,6 +95,25 @@ TEST_F(Bus, CodeAndDataInTheRegistersAreFoundAtTheRegistersOwnAddresses) {
     }
 }
 
+// The lower half of a bank holds work RAM, the registers and the cartridge's windows side by side,
+// so a jump there may land in other memory than the one it leaves.
+TEST_F(Bus, AJumpWithinTheLowerHalfOfABankFetchesFromTheMemoryItLandsIn) {
+    constexpr uint8_t JSR = 0x20, RTS = 0x60, LDA_IMM = 0xA9, LDX_IMM = 0xA2;
+    constexpr uint32_t CALLER = 0x000200;  // in work RAM
+    const uint32_t routine = dma_register(3, DMAP);
+    const uint8_t in_registers[] = {LDA_IMM, 0x44, RTS};
+    for (uint32_t i = 0; i < 3; ++i) mem_write_byte(in_registers[i], routine + i);
+    const Bytes caller = {JSR, low_byte(routine), high_byte(routine), LDX_IMM, 0x55};
+    for (uint32_t i = 0; i < caller.size(); ++i) mem_write_byte(caller[i], CALLER + i);
+
+    cpu_registers = {.p = FLAG_MEMORY_8 | FLAG_INDEX_8, .s = 0x1FF};
+    mem_set_pc_base(CALLER);
+    for (int i = 0; i < 4; ++i) step();
+    EXPECT_EQ(low_byte(cpu_registers.a), 0x44) << "the routine in the registers ran";
+    EXPECT_EQ(low_byte(cpu_registers.x), 0x55) << "and came back to work RAM";
+    EXPECT_EQ(cpu_registers.pc, CALLER + caller.size());
+}
+
 TEST_F(Bus, OnlyAnSdd1CartridgeSwitchesBanks) {
     const Position before = mem_host_pointer(0xC00000);
     write(0x4804, {3});
