@@ -45,12 +45,8 @@ void dsp_update_voice_step(DspVoice& voice) {
     if (sound_output.rate == 0) return;
     const uint64_t hz =
         voice.noise ? dsp_noise_rates[dsp_register(DSP_FLG) & FLG_NOISE_CLOCK] : voice.pitch;
-    // With the fix, the ratio goes in before the one division: PITCH 0x1000 at 32000 Hz then
-    // takes exactly one source sample to each output sample, as on the chip.
-    const uint64_t scaled = hz * FIXED_ONE;
-    voice.step = settings.fix_frequency
-                     ? scaled * PITCH_FIX_NUMERATOR / (PITCH_FIX_DENOMINATOR * sound_output.rate)
-                     : scaled / sound_output.rate;
+    const uint64_t step = hz * FIXED_ONE / sound_output.rate;
+    voice.step = settings.fix_frequency ? step * PITCH_FIX_NUMERATOR / PITCH_FIX_DENOMINATOR : step;
 }
 
 void dsp_key_on(unsigned number) {
