@@ -261,8 +261,12 @@ private:
         } else if (over == 3) {
             value = s.vram[((dy + centre_y) & 7) * 16 + ((column + h) & 7) * 2 + 1];
         }
-        if (value == 0) return {};
-        if (bg == 0) return Dot{colour_256(value), 5, bits(cgadsub, 0) != 0};
+        if (bg == 0) {
+            if (value == 0) return {};
+            return Dot{colour_256(value), 5, bits(cgadsub, 0) != 0};
+        }
+        // BG2's colour is the low seven bits, and the top one its priority.
+        if (value % 128 == 0) return {};
         const bool in_front = value >= 128;
         return Dot{palette(value % 128), in_front ? 9 : 2, bits(cgadsub, 1) != 0};
     }
