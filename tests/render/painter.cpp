@@ -96,7 +96,8 @@ private:
     }
 
     Colour dimmed(Colour colour) const {
-        for (int& c : colour) c = static_cast<int>(c * bits(s[INIDISP], 0, 4) / 15.0 + 0.5);
+        // c x brightness / 15, to the nearest: it is never a half.
+        for (int& c : colour) c = (2 * c * bits(s[INIDISP], 0, 4) + 15) / 30;
         return colour;
     }
 
