@@ -15,6 +15,7 @@ constexpr int FRACTION_BITS = 8;
 constexpr int FRACTION_MASK = (1 << FRACTION_BITS) - 1;
 constexpr int FLIPPED_BEAM_LINE = 255;
 constexpr int16_t EXTBG_PRIORITY = 0x80;
+constexpr int16_t EXTBG_COLOUR = 0x7F;
 
 // M7SEL's choice of what lies outside the field. 1 is transparent too, but only 2 is subject to
 // the game fix that repeats the field every 2048 pixels.
@@ -161,12 +162,11 @@ void draw_span(LayerPixel* line, Span span, const Walk& walk, Attributes attribu
         PixelGroup values = as_pixels(read_words(vram, addresses) >> 8);
         if (over == OVER_TRANSPARENT) values &= inside;
 
-        PixelGroup pixels = values | attributes.low;
-        if (bg2) {
-            const PixelGroup in_front = (values ^ EXTBG_PRIORITY) | attributes.high;
-            pixels = choose(values >= EXTBG_PRIORITY, in_front, pixels);
-        }
-        pixels |= values == 0;
+        // BG2 has seven bits of colour, and a texel without any of them is transparent there.
+        const PixelGroup colour = bg2 ? values & EXTBG_COLOUR : values;
+        PixelGroup pixels = colour | attributes.low;
+        if (bg2) pixels = choose(values >= EXTBG_PRIORITY, colour | attributes.high, pixels);
+        pixels |= colour == 0;
         if (column + GROUP_WIDTH > span.right) pixels |= outside_span(span, column);
         plot_group(line + column, pixels);
     }

@@ -107,12 +107,13 @@ TEST_F(Mode7, TheLinesStartWhereTheOffsetsAndTheBeamPutThem) {
 // With EXTBG the field's texels make two layers at once. This field is one texel value all over.
 class Extbg : public PictureUnitTest {
 protected:
-    static constexpr uint16_t RED = 0xF800, GREEN = 0x07C0, BLUE = 0x001F;
+    static constexpr uint16_t RED = 0xF800, GREEN = 0x07C0, BLUE = 0x001F, WHITE = 0xFFDF;
 
     void SetUp() override {
         PictureUnitTest::SetUp();
         write_colour(0x85, 0x001F);  // red
         write_colour(0x05, 0x7C00);  // blue
+        write_colour(0x80, 0x7FFF);  // white
         write_colour(129, 0x03E0);   // green, the sprite's
         write(OBSEL, 0x02);          // the sprite's tiles are clear of the field's
         for (int row = 0; row < 8; ++row) write_vram(0x4000 + row, 0x00FF);
@@ -137,8 +138,9 @@ protected:
 };
 
 // BG1 shows all eight bits of a texel as its colour, at its one depth and in direct colour if
-// chosen. BG2 shows the low seven bits, never in direct colour, and bit 7 puts it in front of the
-// sprites of priority 0 and 1, or behind them all. Each has its own switch for colour maths.
+// chosen. BG2 shows the low seven bits, never in direct colour, and lies behind BG1; bit 7 puts it
+// in front of the sprites of priority 0 and 1, else in front of those of priority 0 only. Each has
+// its own switch for colour maths.
 TEST_F(Extbg, MakesTwoLayersOfTheField) {
     constexpr uint16_t DIRECT_0X85 = 20 << 11 | 16;
     const struct {
@@ -152,14 +154,24 @@ TEST_F(Extbg, MakesTwoLayersOfTheField) {
         {0x85, 0x13, 0x00, 0x00, 0x00, 1, BLUE},
         {0x85, 0x11, 0x00, 0x00, 0x00, 1, GREEN},
         {0x05, 0x13, 0x00, 0x00, 0x00, 0, BLUE},
-        {0x05, 0x12, 0x00, 0x00, 0x00, 0, GREEN},
+        {0x05, 0x12, 0x00, 0x00, 0x00, 0, BLUE},
+        {0x05, 0x12, 0x00, 0x00, 0x00, 1, GREEN},
         // Direct colour.
         {0x85, 0x01, 0x00, 0x01, 0x00, -1, DIRECT_0X85},
         {0x85, 0x02, 0x00, 0x01, 0x00, -1, BLUE},
         // Adding the fixed green, to BG1 or to BG2; and BG2 on the sub screen added to BG1.
         {0x85, 0x03, 0x00, 0x00, 0x01, -1, BLUE},
         {0x85, 0x03, 0x00, 0x00, 0x02, -1, BLUE | GREEN},
+        {0x05, 0x03, 0x00, 0x00, 0x02, -1, BLUE},
         {0x85, 0x01, 0x02, 0x02, 0x01, -1, RED | BLUE},
+        // 0x80 is a colour of BG1's, but has none of BG2's seven bits: there it is transparent, so
+        // it hides no sprite and takes no part in colour maths.
+        {0x80, 0x01, 0x00, 0x00, 0x00, -1, WHITE},
+        {0x80, 0x03, 0x00, 0x00, 0x00, -1, WHITE},
+        {0x80, 0x12, 0x00, 0x00, 0x00, 1, GREEN},
+        {0x80, 0x02, 0x00, 0x00, 0x02, -1, 0},
+        // On the sub screen the fixed colour stands in for it, and the sum is not halved.
+        {0x80, 0x01, 0x02, 0x02, 0x41, -1, WHITE},
     };
     for (const auto& c : cases) {
         fill_field(c.texel);

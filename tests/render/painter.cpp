@@ -96,7 +96,8 @@ private:
     }
 
     Colour dimmed(Colour colour) const {
-        for (int& c : colour) c = static_cast<int>(c * bits(s[INIDISP], 0, 4) / 15.0 + 0.5);
+        // c x brightness / 15, to the nearest: it is never a half.
+        for (int& c : colour) c = (2 * c * bits(s[INIDISP], 0, 4) + 15) / 30;
         return colour;
     }
 
@@ -261,10 +262,15 @@ private:
         } else if (over == 3) {
             value = s.vram[((dy + centre_y) & 7) * 16 + ((column + h) & 7) * 2 + 1];
         }
-        if (value == 0) return {};
-        if (bg == 0) return Dot{colour_256(value), 5, bits(cgadsub, 0) != 0};
+        if (bg == 0) {
+            if (value == 0) return {};
+            return Dot{colour_256(value), 5, bits(cgadsub, 0) != 0};
+        }
+        // BG2's colour is the low seven bits, and the top one its priority.
+        if (value % 128 == 0) return {};
         const bool in_front = value >= 128;
-        return Dot{palette(value % 128), in_front ? 9 : 2, bits(cgadsub, 1) != 0};
+        // At the same depth as BG1, whose pixel then stays in front.
+        return Dot{palette(value % 128), in_front ? 9 : 5, bits(cgadsub, 1) != 0};
     }
 
     // Sprites.
