@@ -26,9 +26,8 @@ constexpr std::array<ModeLayout, MODE_7> mode_layouts = {{
     {1, {{{4, 10}}}},
 }};
 constexpr uint8_t BG3_IN_FRONT_DEPTH = 13;
-// BG1's pixels have one depth, between the sprites of priorities 0 and 1. BG2's lie just behind
-// BG1's, or between priorities 1 and 2.
-constexpr std::array<LayerDepths, 2> mode_7_depths = {{{5, 5}, {4, 7}}};
+// BG1's pixels have one depth. BG2's lie behind all sprites, or between priorities 1 and 2.
+constexpr std::array<LayerDepths, 2> mode_7_depths = {{{4, 4}, {1, 7}}};
 
 constexpr uint8_t CGADSUB_SOURCES = ALL_LAYERS | CGADSUB_BACKDROP;
 

@@ -138,9 +138,8 @@ protected:
 };
 
 // BG1 shows all eight bits of a texel as its colour, at its one depth and in direct colour if
-// chosen. BG2 shows the low seven bits, never in direct colour, and lies behind BG1; bit 7 puts it
-// in front of the sprites of priority 0 and 1, else in front of those of priority 0 only. Each has
-// its own switch for colour maths.
+// chosen. BG2 shows the low seven bits, never in direct colour, and bit 7 puts it in front of the
+// sprites of priority 0 and 1, or behind them all. Each has its own switch for colour maths.
 TEST_F(Extbg, MakesTwoLayersOfTheField) {
     constexpr uint16_t DIRECT_0X85 = 20 << 11 | 16;
     const struct {
@@ -154,15 +153,13 @@ TEST_F(Extbg, MakesTwoLayersOfTheField) {
         {0x85, 0x13, 0x00, 0x00, 0x00, 1, BLUE},
         {0x85, 0x11, 0x00, 0x00, 0x00, 1, GREEN},
         {0x05, 0x13, 0x00, 0x00, 0x00, 0, BLUE},
-        {0x05, 0x12, 0x00, 0x00, 0x00, 0, BLUE},
-        {0x05, 0x12, 0x00, 0x00, 0x00, 1, GREEN},
+        {0x05, 0x12, 0x00, 0x00, 0x00, 0, GREEN},
         // Direct colour.
         {0x85, 0x01, 0x00, 0x01, 0x00, -1, DIRECT_0X85},
         {0x85, 0x02, 0x00, 0x01, 0x00, -1, BLUE},
         // Adding the fixed green, to BG1 or to BG2; and BG2 on the sub screen added to BG1.
         {0x85, 0x03, 0x00, 0x00, 0x01, -1, BLUE},
         {0x85, 0x03, 0x00, 0x00, 0x02, -1, BLUE | GREEN},
-        {0x05, 0x03, 0x00, 0x00, 0x02, -1, BLUE},
         {0x85, 0x01, 0x02, 0x02, 0x01, -1, RED | BLUE},
         // 0x80 is a colour of BG1's, but has none of BG2's seven bits: there it is transparent, so
         // it hides no sprite and takes no part in colour maths.

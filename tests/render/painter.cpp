@@ -269,8 +269,7 @@ private:
         // BG2's colour is the low seven bits, and the top one its priority.
         if (value % 128 == 0) return {};
         const bool in_front = value >= 128;
-        // At the same depth as BG1, whose pixel then stays in front.
-        return Dot{palette(value % 128), in_front ? 9 : 5, bits(cgadsub, 1) != 0};
+        return Dot{palette(value % 128), in_front ? 9 : 2, bits(cgadsub, 1) != 0};
     }
 
     // Sprites.
