@@ -7,10 +7,30 @@
 #include "cartridge/companion_files.h"
 #include "cartridge/ips_patch.h"
 #include "cartridge/rom_layout.h"
+#include "core/bus.h"
 #include "core/cpu.h"
 #include "core/machine.h"
 
 namespace {
+
+constexpr uint32_t RESET_VECTOR = 0xFFFC;  // in bank 0
+
+// Read without the bus, so that no time passes.
+uint16_t reset_vector() {
+    const uint8_t low = mem_peek_byte(RESET_VECTOR);
+    return static_cast<uint16_t>(low | mem_peek_byte(RESET_VECTOR + 1) << 8);
+}
+
+// The reset has already taken the first address from the vector; a cheat on the vector must still
+// decide where the game starts, as it will at every later reset.
+void apply_cheats() {
+    const uint16_t start = reset_vector();
+    cheat_apply_all();
+    if (const uint16_t cheated = reset_vector(); cheated != start) {
+        cpu_registers.pc = cheated;
+        mem_set_pc_base(cheated);
+    }
+}
 
 Outcome prepare_image(const std::string& path, RomImage& image) {
     const auto too_small = [] { return Outcome::failure("Too small to be a cartridge image"); };
@@ -45,6 +65,6 @@ Outcome rom_load(const std::string& path) {
     system_reset();
     // Only now are there chips to take the cheats, and a reset would undo those in RAM.
     cheat_load_file(shell_rom_file_name(".cht"));
-    cheat_apply_all();
+    apply_cheats();
     return Outcome::success();
 }

@@ -68,4 +68,21 @@ TEST_F(Cheats, AreAppliedToTheMachineAfterItsReset) {
     EXPECT_EQ(cycles, cpu_state.cycles);  // a cheat is no work of the console's
 }
 
+// The reset takes the game's first address from the vector before the cheats are applied. A cheat
+// on the vector still decides where the game starts, the same at its load as at every later reset.
+TEST_F(Cheats, OnTheResetVectorMoveTheStart) {
+    const uint16_t cheated_start = 0x8000 | 0x99;  // the vector's low byte replaced
+    folder.write("game.cht", cheat(0, 0x00, 0xFF, 0xFC));
+    settings.apply_cheats = true;
+    insert();
+    EXPECT_EQ(cpu_state.pc, cheated_start);
+    EXPECT_EQ(cpu_registers.pc, cheated_start);
+    system_reset();
+    EXPECT_EQ(cpu_state.pc, cheated_start);
+
+    settings.apply_cheats = false;
+    insert();
+    EXPECT_EQ(cpu_state.pc, 0x8000);
+}
+
 }  // namespace
