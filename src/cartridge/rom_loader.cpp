@@ -10,23 +10,22 @@
 #include "core/bus.h"
 #include "core/cpu.h"
 #include "core/machine.h"
+#include "support/bytes.h"
 
 namespace {
 
-constexpr uint32_t RESET_VECTOR = 0xFFFC;  // in bank 0
-
-// Read without the bus, so that no time passes.
-uint16_t reset_vector() {
-    const uint8_t low = mem_peek_byte(RESET_VECTOR);
-    return static_cast<uint16_t>(low | mem_peek_byte(RESET_VECTOR + 1) << 8);
-}
-
-// The reset has already taken the first address from the vector; a cheat on the vector must still
-// decide where the game starts, as it will at every later reset.
+// The reset has already taken the game's first address from the vector in the ROM. A cheat that
+// changes the vector there must still decide where the game starts, as it will at every later
+// reset. A cheat on a register that maps another part of the ROM in its place comes too late.
 void apply_cheats() {
-    const uint16_t start = reset_vector();
+    constexpr uint32_t RESET_VECTOR = 0xFFFC;  // in bank 0
+    const Position place = mem_host_pointer(RESET_VECTOR);
+    const auto vector = [place] {
+        return place == NOWHERE ? uint16_t{0} : load_le<uint16_t>(memory_map.arena + place);
+    };
+    const uint16_t start = vector();
     cheat_apply_all();
-    if (const uint16_t cheated = reset_vector(); cheated != start) {
+    if (const uint16_t cheated = vector(); cheated != start) {
         cpu_registers.pc = cheated;
         mem_set_pc_base(cheated);
     }
