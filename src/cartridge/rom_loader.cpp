@@ -7,10 +7,29 @@
 #include "cartridge/companion_files.h"
 #include "cartridge/ips_patch.h"
 #include "cartridge/rom_layout.h"
+#include "core/bus.h"
 #include "core/cpu.h"
 #include "core/machine.h"
+#include "support/bytes.h"
 
 namespace {
+
+// The reset has already taken the game's first address from the vector in the ROM. A cheat that
+// changes the vector there must still decide where the game starts, as it will at every later
+// reset. A cheat on a register that maps another part of the ROM in its place comes too late.
+void apply_cheats() {
+    constexpr uint32_t RESET_VECTOR = 0xFFFC;  // in bank 0
+    const Position place = mem_host_pointer(RESET_VECTOR);
+    const auto vector = [place] {
+        return place == NOWHERE ? uint16_t{0} : load_le<uint16_t>(memory_map.arena + place);
+    };
+    const uint16_t start = vector();
+    cheat_apply_all();
+    if (const uint16_t cheated = vector(); cheated != start) {
+        cpu_registers.pc = cheated;
+        mem_set_pc_base(cheated);
+    }
+}
 
 Outcome prepare_image(const std::string& path, RomImage& image) {
     const auto too_small = [] { return Outcome::failure("Too small to be a cartridge image"); };
@@ -45,6 +64,6 @@ Outcome rom_load(const std::string& path) {
     system_reset();
     // Only now are there chips to take the cheats, and a reset would undo those in RAM.
     cheat_load_file(shell_rom_file_name(".cht"));
-    cheat_apply_all();
+    apply_cheats();
     return Outcome::success();
 }

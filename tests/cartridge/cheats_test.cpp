@@ -1,6 +1,7 @@
 #include "cartridge/cheats.h"
 
 #include "cartridge/loader_test.h"
+#include "core/bus.h"
 #include "core/cpu.h"
 #include "core/io_registers.h"
 #include "core/ppu.h"
@@ -66,6 +67,35 @@ TEST_F(Cheats, AreAppliedToTheMachineAfterItsReset) {
     settings.apply_cheats = false;
     insert(superfx);
     EXPECT_EQ(cycles, cpu_state.cycles);  // a cheat is no work of the console's
+}
+
+// The reset takes the game's first address from the vector in the ROM before the cheats are
+// applied. A cheat on the vector still decides where the game starts, the same at its load as at
+// every later reset; one that maps another part of the ROM in its place comes too late for it.
+TEST_F(Cheats, OnTheResetVectorMoveTheStart) {
+    const uint16_t cheated_start = 0x8000 | 0x99;  // the vector's low byte replaced
+    folder.write("game.cht", cheat(0, 0x00, 0xFF, 0xFC));
+    settings.apply_cheats = true;
+    insert();
+    EXPECT_EQ(cpu_state.pc, cheated_start);
+    EXPECT_EQ(cpu_registers.pc, cheated_start);
+    system_reset();
+    EXPECT_EQ(cpu_state.pc, cheated_start);
+
+    settings.apply_cheats = false;
+    insert();
+    EXPECT_EQ(cpu_state.pc, 0x8000);
+
+    Bytes sa1 = cartridge_image({.size = 2 * MB, .map_mode = 0x23, .type = 0x34});
+    sa1[MB + 0x7FFC] = 0x34;
+    sa1[MB + 0x7FFD] = 0x92;
+    folder.write("game.cht", cheat(0, 0x00, 0x22, 0x20));  // banks 0x00-0x1F show the second MB
+    settings.apply_cheats = true;
+    insert_image(sa1);
+    ASSERT_EQ(mem_peek_byte(0x00FFFC), 0x34);
+    EXPECT_EQ(cpu_state.pc, 0x8000);
+    system_reset();
+    EXPECT_EQ(cpu_state.pc, 0x8000);
 }
 
 }  // namespace

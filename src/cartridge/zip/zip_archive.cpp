@@ -48,7 +48,8 @@ std::span<const uint8_t> read_directory(ZipArchive& archive, uint64_t position, 
 }
 
 // A comment of up to 65,535 bytes may follow the end record, so it is looked for backwards from the
-// file's end, in windows that overlap by the length of its signature.
+// file's end, in windows that overlap by the length of its signature. A record at the very start of
+// the file has no member in front of it, and does not count.
 std::optional<uint64_t> find_end_record(std::FILE* file) {
     constexpr uint64_t FURTHEST = 0xFFFF + END_RECORD_SIZE;
     constexpr size_t STEP = 1024, WINDOW = STEP + END_SIGNATURE.size();
@@ -62,7 +63,9 @@ std::optional<uint64_t> find_end_record(std::FILE* file) {
         const std::vector<uint8_t> window = read_at(file, start, WINDOW);
         const auto found =
             std::search(window.begin(), window.end(), END_SIGNATURE.begin(), END_SIGNATURE.end());
-        if (found != window.end()) return start + static_cast<uint64_t>(found - window.begin());
+        if (found == window.end()) continue;
+        const uint64_t position = start + static_cast<uint64_t>(found - window.begin());
+        return position != 0 ? std::optional(position) : std::nullopt;
     }
     return std::nullopt;
 }

@@ -111,7 +111,10 @@ TEST_F(ZipRom, ARefusalGivesItsReasonAndChangesNothing) {
         {with_byte_changed(0), "archive is damaged"},   // the local signature
         {with_byte_changed(14), "archive is damaged"},  // the local CRC
         {with_byte_changed(1000), "CRC"},
-        {zip_archive({}), "no cartridge image"},
+        // An end record at the very start is not taken for one, even where an archive that
+        // holds nothing would have it; a byte in front makes it an archive.
+        {zip_archive({}), "Not a zip"},
+        {Bytes(1) + zip_archive({}), "no cartridge image"},
         {zip_archive({zip_member("readme", Bytes(99))}), "Too small"},
         {zip_archive({part("game.smc", 0, 12)}), "unknown compression method"},
         {zip_archive({part("game.1", 0), bad_crc}), "CRC"},
