@@ -183,11 +183,13 @@ Outcome file_replace(const std::string& path, std::span<const uint8_t> bytes) {
     const auto temporary = temporary_for(target);
     const int lock = open_temporary(temporary);
     if (lock < 0) return system_failure();
-    if (exists) fchmod(lock, old.st_mode & 0777);
 
     // The lock lasts as long as a descriptor of the file is open, and must outlast the rename.
     const int descriptor = dup(lock);
     Outcome outcome = descriptor < 0 ? system_failure() : write_and_close(descriptor, bytes);
+    // The old file's mode comes last: until then a save killed half way leaves a file that the
+    // next save can write, whatever that mode allows its owner.
+    if (outcome && exists) fchmod(lock, old.st_mode & 0777);
     if (outcome && std::rename(temporary.c_str(), target.c_str()) != 0) outcome = system_failure();
     if (outcome) {
         flush_folder_of(target);

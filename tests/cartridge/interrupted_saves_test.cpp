@@ -55,6 +55,22 @@ TEST_P(InterruptedSave, ThatIsKilledLeavesTheOldFile) {
     EXPECT_EQ(read_bytes(path), old_file);
 }
 
+// A file that its owner may only read, and others in its group may write, keeps that mode. The
+// leftover of a killed save must still be the owner's to write, or no later save could take it
+// over.
+TEST_P(InterruptedSave, ThatIsKilledLeavesATemporaryFileThatItsOwnerCanWrite) {
+    namespace fs = std::filesystem;
+    fs::permissions(path, fs::perms::owner_read | fs::perms::group_read | fs::perms::group_write |
+                              fs::perms::others_read);
+    EXPECT_EXIT(save_to_a_full_card(kill_when_full), testing::KilledBySignal(SIGKILL), "");
+    for (const auto& entry : fs::directory_iterator(card.path())) {
+        if (entry.path() == path) continue;
+        EXPECT_NE(entry.status().permissions() & fs::perms::owner_write, fs::perms::none)
+            << entry.path();
+    }
+    fs::permissions(path, fs::perms::owner_write, fs::perm_options::add);
+}
+
 // Each killed save leaves what it had written, and the next save of the same file takes it over.
 // What belongs to other files, or to nobody we know, stays.
 TEST_P(InterruptedSave, ThatIsKilledAgainAndAgainLeavesOneFileBehindAtMost) {
