@@ -30,6 +30,14 @@ void read_chunks(size_t limit, std::vector<uint8_t>& bytes, Read read) {
     }
 }
 
+// A file is replaced by a new one beside it, so a folder that takes no new file is at fault even
+// when the file itself could be written.
+Outcome folder_failure(const std::filesystem::path& folder) {
+    const std::string reason = std::strerror(errno);
+    return Outcome::failure("The folder " + (folder.empty() ? "." : folder.string()) +
+                            " cannot be written: " + reason);
+}
+
 bool write_all(int descriptor, std::span<const uint8_t> bytes) {
     while (!bytes.empty()) {
         const ssize_t written = write(descriptor, bytes.data(), bytes.size());
@@ -124,7 +132,7 @@ Outcome file_replace(const std::string& path, std::span<const uint8_t> bytes) {
     const auto temporary = target.parent_path() / ("brindlefox.tmp" + std::to_string(getpid()));
     unlink(temporary.c_str());
     const int descriptor = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (descriptor < 0) return system_failure();
+    if (descriptor < 0) return folder_failure(target.parent_path());
     if (exists) fchmod(descriptor, old.st_mode & 0777);
 
     Outcome outcome = write_and_close(descriptor, bytes);
