@@ -1,5 +1,7 @@
 #include "shell/game_files.h"
 
+#include <utility>
+
 #include "cartridge/battery_ram.h"
 #include "cartridge/companion_files.h"
 #include "cartridge/rom_loader.h"
@@ -19,12 +21,19 @@ constexpr TextView STATE_PATTERN = u"*.kst";
 
 bool battery_ram_unsaved = false;
 
+// Every pause writes the battery RAM, and a message box would take the focus, which pauses again.
+// So the player hears of a failure once, and again only after a write has succeeded.
+bool battery_ram_failure_told = false;
+
+void tell_failure(const Outcome& outcome, const std::string& path, TextView failure) {
+    MessageBoxW(Text(failure) + to_wide("\n\n" + path + ": " + outcome.reason()), MB_ICONERROR);
+}
+
 // Does something to a file, and tells the player if it fails.
 bool attempt(Outcome (*operation)(const std::string&), const std::string& path, TextView failure) {
     const Outcome outcome = operation(path);
-    if (outcome) return true;
-    MessageBoxW(Text(failure) + to_wide("\n\n" + path + ": " + outcome.reason()), MB_ICONERROR);
-    return false;
+    if (!outcome) tell_failure(outcome, path, failure);
+    return static_cast<bool>(outcome);
 }
 
 // Almost any file passes for a cartridge. A companion would run as nonsense, and then write that
@@ -67,8 +76,13 @@ void shell_note_battery_ram_changed() {
 }
 
 void shell_save_sram() {
-    if (attempt(sram_save, shell_srm_file_name(), STRING_SRAM_NOT_SAVED))
-        battery_ram_unsaved = false;
+    const std::string path = shell_srm_file_name();
+    const Outcome written = sram_save(path);
+    if (written) {
+        battery_ram_unsaved = battery_ram_failure_told = false;
+    } else if (!std::exchange(battery_ram_failure_told, true)) {
+        tell_failure(written, path, STRING_SRAM_NOT_SAVED);
+    }
 }
 
 bool ui_open_rom() {
@@ -83,6 +97,7 @@ bool ui_open_rom() {
     if (!attempt(load_unless_companion, to_narrow(*chosen), STRING_ROM_NOT_LOADED)) return false;
 
     shell_abandon_game();
+    battery_ram_failure_told = false;
     attempt(sram_load, shell_srm_file_name(), STRING_SRAM_NOT_LOADED);
     return true;
 }

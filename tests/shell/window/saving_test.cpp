@@ -100,6 +100,53 @@ TEST_F(Saving, AFailedWriteIsReportedAndTriedAgain) {
     expect_clean_exit();
 }
 
+// Each pause writes, and a message each time would take the focus again and again.
+TEST_F(Saving, AFailedWriteIsToldOnceForAGameUntilOneSucceeds) {
+    const std::string games = fs::path(GAME).parent_path(), moved = games + " (moved)";
+    const auto told = [&] {
+        const std::string log = read_text("program.log");
+        int count = 0;
+        for (size_t at = 0; (at = log.find(": The folder ", at)) != log.npos; ++at) ++count;
+        return count;
+    };
+    const auto pause_and_hear_of = [&](const std::string& game, const std::string& missing) {
+        tap(PICTURE);
+        dismiss_message_about(game + ".srm",
+                              "The folder " + folder.path(missing) + " cannot be written");
+        wait_for(Screen::PAUSED);
+    };
+
+    start();
+    play_demo();
+    leap_and_walk_to(RIGHT_SIDE);
+    fs::rename(folder.path(games), folder.path(moved));
+    pause_and_hear_of(GAME, games);
+    for (int again = 0; again < 3; ++again) {
+        resume();
+        pause();
+    }
+    EXPECT_EQ(told(), 1);
+
+    fs::rename(folder.path(moved), folder.path(games));
+    resume();
+    pause();
+    EXPECT_EQ(saved_leaps(), 1);
+    fs::rename(folder.path(games), folder.path(moved));
+    resume();
+    pause_and_hear_of(GAME, games);
+
+    // The same cartridge from another place is another game, with files of its own.
+    const std::string other_game = moved + "/" + fs::path(GAME).filename().string();
+    choose(LOAD_ROM);
+    answer_file_dialog("Open ROM", other_game + ".SFC");
+    wait_for(Screen::PLAYING);
+    fs::rename(folder.path(moved), folder.path("elsewhere"));
+    pause_and_hear_of(other_game, moved);
+    choose(EXIT);
+    expect_clean_exit();
+    EXPECT_EQ(told(), 3);
+}
+
 TEST_F(Saving, HoweverTheProgramIsEndedEverythingIsWritten) {
     const auto close_window = [&] { desktop.ask_to_close(window().value_or(DesktopWindow{})); };
     const auto interrupt = [&] { program->send_signal(SIGINT); };
