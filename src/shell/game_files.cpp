@@ -7,6 +7,7 @@
 #include "cartridge/rom_loader.h"
 #include "cartridge/state/state_file.h"
 #include "core/host.h"
+#include "core/memory_map.h"
 #include "platform/file_dialogs.h"
 #include "platform/window.h"
 #include "shell/application.h"
@@ -62,6 +63,12 @@ bool load_state(const std::string& path) {
     return loaded;
 }
 
+// A game's states belong beside it, whichever folder the desktop showed last.
+Text game_folder() {
+    if (shell_app_state == APP_TITLE) return {};
+    return to_wide(shell_split_path(memory_map.rom_file_name).directory);
+}
+
 bool use_slot(bool (*operation)(const std::string&), int slot, bool resume) {
     if (shell_app_state == APP_TITLE) return false;
     if (!operation(shell_rom_file_name(".00" + std::to_string(slot)))) return false;
@@ -111,11 +118,13 @@ bool shell_load_slot(int slot) {
 }
 
 bool ui_save_state_dialog() {
-    const auto chosen = GetSaveFileNameW({u"Save State", STATE_FILTER, STATE_PATTERN});
+    const Text folder = game_folder();
+    const auto chosen = GetSaveFileNameW({u"Save State", STATE_FILTER, STATE_PATTERN, folder});
     return chosen && save_state(to_narrow(*chosen));
 }
 
 bool ui_load_state_dialog() {
-    const auto chosen = GetOpenFileNameW({u"Load State", STATE_FILTER, STATE_PATTERN});
+    const Text folder = game_folder();
+    const auto chosen = GetOpenFileNameW({u"Load State", STATE_FILTER, STATE_PATTERN, folder});
     return chosen && load_state(to_narrow(*chosen));
 }

@@ -77,6 +77,42 @@ TEST_F(Saving, EachGamesBatteryRamGoesToItsOwnFile) {
     EXPECT_EQ(saved_leaps("other"), 41);
 }
 
+TEST_F(Saving, TheStateDialogsOpenBesideTheGame) {
+    folder.write("games/other.smc", read_bytes(built_cartridge("demo")));
+    // The desktop's file dialogs were last left in another folder.
+    const auto play_from_elsewhere = [&] {
+        write_registry("LastOpenDir=" + folder.path());
+        start();
+        choose(LOAD_ROM);
+        answer_file_dialog("Open ROM", "games/other.smc");
+        wait_for(Screen::PLAYING);
+    };
+    const auto answer_with_name = [&](const std::string& title) {
+        wait_for_window(title);
+        keyboard({"type", "beside.kst"});
+        keyboard({"key", "Return"});
+        wait_until(title + " to close", [&] { return !window(title); });
+        wait_for(Screen::PAUSED);
+    };
+    play_from_elsewhere();
+    pause();
+    choose(save_position(ANY_FILE));
+    answer_with_name("Save State");
+    wait_until("the state beside the game",
+               [&] { return fs::exists(folder.path("games/beside.kst")); });
+    choose(EXIT);
+    expect_clean_exit();
+
+    play_from_elsewhere();
+    walk_to(RIGHT_SIDE);
+    pause();
+    choose(load_position(ANY_FILE));
+    answer_with_name("Load State");
+    resume();
+    wait_until("the fox to be back",
+               [&] { return fox().value_or(Point{RIGHT_SIDE}).x < RIGHT_SIDE; });
+}
+
 TEST_F(Saving, AFailedWriteIsReportedAndTriedAgain) {
     start();
     play_demo();
