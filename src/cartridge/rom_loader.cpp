@@ -7,6 +7,7 @@
 #include "cartridge/companion_files.h"
 #include "cartridge/ips_patch.h"
 #include "cartridge/rom_layout.h"
+#include "cartridge/zip/zip_rom.h"
 #include "core/bus.h"
 #include "core/cpu.h"
 #include "core/machine.h"
@@ -31,12 +32,20 @@ void apply_cheats() {
     }
 }
 
+Outcome too_small() {
+    return Outcome::failure("Too small to be a cartridge image");
+}
+
 Outcome prepare_image(const std::string& path, RomImage& image) {
-    const auto too_small = [] { return Outcome::failure("Too small to be a cartridge image"); };
     for (const Interleaving interleaving : {Interleaving::DETECT, Interleaving::RULED_OUT}) {
         if (Outcome read = rom_image_read(path, image); !read) return read;
+        // For want of a better member an archive gives its largest, which may be just a readme.
+        const bool archive_without_image =
+            image.bytes.size() < ROM_SIZE_UNIT && zip_is_archive(path);
         ips_apply(path, image);
-        if (image.bytes.size() < ROM_SIZE_UNIT) return too_small();
+        if (image.bytes.size() < ROM_SIZE_UNIT) {
+            return archive_without_image ? Outcome::failure(ZIP_NO_IMAGE) : too_small();
+        }
         if (rom_arrange(image, interleaving)) break;
     }
     return image.rom_size == 0 ? too_small() : Outcome::success();

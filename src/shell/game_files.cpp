@@ -1,10 +1,13 @@
 #include "shell/game_files.h"
 
+#include <utility>
+
 #include "cartridge/battery_ram.h"
 #include "cartridge/companion_files.h"
 #include "cartridge/rom_loader.h"
 #include "cartridge/state/state_file.h"
 #include "core/host.h"
+#include "core/memory_map.h"
 #include "platform/file_dialogs.h"
 #include "platform/window.h"
 #include "shell/application.h"
@@ -19,12 +22,19 @@ constexpr TextView STATE_PATTERN = u"*.kst";
 
 bool battery_ram_unsaved = false;
 
+// Every pause writes the battery RAM, and a message box would take the focus, which pauses again.
+// So the player hears of a failure once, and again only after a write has succeeded.
+bool battery_ram_failure_told = false;
+
+void tell_failure(const Outcome& outcome, const std::string& path, TextView failure) {
+    MessageBoxW(Text(failure) + to_wide("\n\n" + path + ": " + outcome.reason()), MB_ICONERROR);
+}
+
 // Does something to a file, and tells the player if it fails.
 bool attempt(Outcome (*operation)(const std::string&), const std::string& path, TextView failure) {
     const Outcome outcome = operation(path);
-    if (outcome) return true;
-    MessageBoxW(Text(failure) + to_wide("\n\n" + path + ": " + outcome.reason()), MB_ICONERROR);
-    return false;
+    if (!outcome) tell_failure(outcome, path, failure);
+    return static_cast<bool>(outcome);
 }
 
 // Almost any file passes for a cartridge. A companion would run as nonsense, and then write that
@@ -53,6 +63,12 @@ bool load_state(const std::string& path) {
     return loaded;
 }
 
+// A game's states belong beside it, whichever folder the desktop showed last.
+Text game_folder() {
+    if (shell_app_state == APP_TITLE) return {};
+    return to_wide(shell_split_path(memory_map.rom_file_name).directory);
+}
+
 bool use_slot(bool (*operation)(const std::string&), int slot, bool resume) {
     if (shell_app_state == APP_TITLE) return false;
     if (!operation(shell_rom_file_name(".00" + std::to_string(slot)))) return false;
@@ -67,8 +83,13 @@ void shell_note_battery_ram_changed() {
 }
 
 void shell_save_sram() {
-    if (attempt(sram_save, shell_srm_file_name(), STRING_SRAM_NOT_SAVED))
-        battery_ram_unsaved = false;
+    const std::string path = shell_srm_file_name();
+    const Outcome written = sram_save(path);
+    if (written) {
+        battery_ram_unsaved = battery_ram_failure_told = false;
+    } else if (!std::exchange(battery_ram_failure_told, true)) {
+        tell_failure(written, path, STRING_SRAM_NOT_SAVED);
+    }
 }
 
 bool ui_open_rom() {
@@ -83,6 +104,7 @@ bool ui_open_rom() {
     if (!attempt(load_unless_companion, to_narrow(*chosen), STRING_ROM_NOT_LOADED)) return false;
 
     shell_abandon_game();
+    battery_ram_failure_told = false;
     attempt(sram_load, shell_srm_file_name(), STRING_SRAM_NOT_LOADED);
     return true;
 }
@@ -96,11 +118,13 @@ bool shell_load_slot(int slot) {
 }
 
 bool ui_save_state_dialog() {
-    const auto chosen = GetSaveFileNameW({u"Save State", STATE_FILTER, STATE_PATTERN});
+    const Text folder = game_folder();
+    const auto chosen = GetSaveFileNameW({u"Save State", STATE_FILTER, STATE_PATTERN, folder});
     return chosen && save_state(to_narrow(*chosen));
 }
 
 bool ui_load_state_dialog() {
-    const auto chosen = GetOpenFileNameW({u"Load State", STATE_FILTER, STATE_PATTERN});
+    const Text folder = game_folder();
+    const auto chosen = GetOpenFileNameW({u"Load State", STATE_FILTER, STATE_PATTERN, folder});
     return chosen && load_state(to_narrow(*chosen));
 }

@@ -34,6 +34,14 @@ void read_chunks(size_t limit, std::vector<uint8_t>& bytes, Read read) {
     }
 }
 
+// A file is replaced by a new one beside it, so a folder that takes no new file is at fault even
+// when the file itself could be written.
+Outcome folder_failure(const std::filesystem::path& folder) {
+    const std::string reason = std::strerror(errno);
+    return Outcome::failure("The folder " + (folder.empty() ? "." : folder.string()) +
+                            " cannot be written: " + reason);
+}
+
 bool write_all(int descriptor, std::span<const uint8_t> bytes) {
     while (!bytes.empty()) {
         const ssize_t written = write(descriptor, bytes.data(), bytes.size());
@@ -182,7 +190,7 @@ Outcome file_replace(const std::string& path, std::span<const uint8_t> bytes) {
     const auto target = follow_links(path);
     const auto temporary = temporary_for(target);
     const int lock = open_temporary(temporary);
-    if (lock < 0) return system_failure();
+    if (lock < 0) return folder_failure(target.parent_path());
 
     // The lock lasts as long as a descriptor of the file is open, and must outlast the rename.
     const int descriptor = dup(lock);

@@ -1,7 +1,10 @@
 #include <gmock/gmock.h>
 #include <sys/stat.h>
 
+#include <filesystem>
+
 #include "platform/bmp_file.h"
+#include "platform/desktop/turn_file.h"
 #include "platform/file_system.h"
 #include "platform/pictures.h"
 #include "platform/registry.h"
@@ -11,6 +14,8 @@ namespace {
 
 using testing::ElementsAre;
 using Storage = UserFoldersTest;
+
+constexpr char TURN_FILE[] = "config/brindlefox/turn";
 
 OpenKey open_key() {
     return RegCreateKeyExW(u"SOFTWARE\\Apps\\Wexdal");
@@ -47,6 +52,45 @@ TEST_F(Storage, HandWrittenRegistryValuesAreReadOrRefused) {
     EXPECT_FALSE(RegQueryValueExW(key, u"Cut", text));
     EXPECT_TRUE(RegQueryValueExW(key, u"Skins Path", text));
     EXPECT_EQ(to_narrow(text), "/a, b");
+}
+
+TEST_F(Storage, TheDeviceStaysTurnedAsItWasLeft) {
+    const struct {
+        Turn turn;
+        const char* stored;
+    } cases[] = {
+        {TURNED_CLOCKWISE, "clockwise\n"},
+        {TURNED_ANTICLOCKWISE, "anticlockwise\n"},
+        {UPRIGHT, "upright\n"},
+    };
+    EXPECT_EQ(turn_file_read(), UPRIGHT);
+    for (const auto& c : cases) {
+        turn_file_write(c.turn);
+        EXPECT_EQ(read_text(TURN_FILE), c.stored);
+        EXPECT_EQ(turn_file_read(), c.turn) << c.stored;
+    }
+    write_text(TURN_FILE, "  clockwise \r\n");  // as an editor may leave it
+    EXPECT_EQ(turn_file_read(), TURNED_CLOCKWISE);
+}
+
+TEST_F(Storage, AnythingButATurnInTheTurnsFileIsUpright) {
+    const std::string nul_inside("clock\0wise", 10);
+    for (const std::string& stored :
+         {std::string("Clockwise"), std::string("clockwise clockwise"), std::string("clockwis"),
+          nul_inside, std::string(100000, ' ') + "clockwise", std::string(1 << 20, 'x')}) {
+        write_text(TURN_FILE, stored);
+        EXPECT_EQ(turn_file_read(), UPRIGHT) << stored.substr(0, 20);
+    }
+    std::filesystem::remove(folder.path(TURN_FILE));
+    // To read a pipe or to write it would wait for ever.
+    ASSERT_EQ(mkfifo(folder.path(TURN_FILE).c_str(), 0600), 0);
+    EXPECT_EQ(turn_file_read(), UPRIGHT);
+    turn_file_write(TURNED_CLOCKWISE);
+    std::filesystem::remove(folder.path(TURN_FILE));
+    std::filesystem::create_directory(folder.path(TURN_FILE));
+    EXPECT_EQ(turn_file_read(), UPRIGHT);
+    turn_file_write(TURNED_CLOCKWISE);
+    EXPECT_TRUE(std::filesystem::is_empty(folder.path(TURN_FILE)));
 }
 
 TEST_F(Storage, TheDevicesRootIsInTheUsersDataFolder) {

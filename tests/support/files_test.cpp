@@ -1,6 +1,6 @@
 #include "support/files.h"
 
-#include <gtest/gtest.h>
+#include <gmock/gmock.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -42,7 +42,11 @@ TEST_F(Files, ANewFileMayLieBehindALinkAndHaveTheLongestName) {
 
 TEST_F(Files, FailuresAreReported) {
     Bytes bytes;
-    EXPECT_FALSE(file_replace(folder.path("no/such/folder"), old_bytes));
+    // The file is never written in place, so that it is the folder that must let us write.
+    const Outcome in_missing_folder = file_replace(folder.path("no/such/save"), old_bytes);
+    EXPECT_FALSE(in_missing_folder);
+    EXPECT_THAT(in_missing_folder.reason(),
+                testing::StartsWith("The folder " + folder.path("no/such") + " cannot be written"));
     EXPECT_FALSE(file_replace(folder.path(), old_bytes));
     EXPECT_FALSE(file_read(folder.path(), 100, bytes));
 

@@ -12,7 +12,7 @@ namespace {
 
 Outcome failure(ZipResult result) {
     switch (result) {
-    case ZipResult::END_OF_LIST: return Outcome::failure("The archive holds no cartridge image");
+    case ZipResult::END_OF_LIST: return Outcome::failure(ZIP_NO_IMAGE);
     case ZipResult::UNSUPPORTED_METHOD:
         return Outcome::failure("The archive uses an unknown compression method");
     case ZipResult::BAD_DATA: return Outcome::failure("The compressed data is damaged");

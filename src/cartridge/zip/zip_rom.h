@@ -5,6 +5,9 @@
 
 #include "cartridge/rom_image.h"
 
+// An archive in which nothing could be a cartridge image is refused with this.
+constexpr const char* ZIP_NO_IMAGE = "The archive holds no cartridge image";
+
 // Whether the file is to be read as an archive, which its own name decides.
 bool zip_is_archive(const std::string& path);
 

@@ -8,6 +8,7 @@
 #include "platform/desktop/event_loop.h"
 #include "platform/desktop/look.h"
 #include "platform/desktop/title_bar.h"
+#include "platform/desktop/turn_file.h"
 
 Device::Device(const QString& caption, WindowProcedure procedure)
     : main_window{this, procedure, BETWEEN_BARS},
@@ -69,6 +70,7 @@ void Device::turn_further() {
     case TURNED_CLOCKWISE: turn_ = TURNED_ANTICLOCKWISE; break;
     case TURNED_ANTICLOCKWISE: turn_ = UPRIGHT; break;
     }
+    turn_file_write(turn_);
     fit_to_turn();
 }
 

@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "platform/desktop/keyboard.h"
+#include "platform/desktop/turn_file.h"
 #include "platform/messages.h"
 
 // What the program's handles point to.
@@ -49,7 +50,7 @@ private:
     void lift_stylus(Point point);
 
     bool frame_buffer_shown_ = false;
-    Turn turn_ = UPRIGHT;
+    Turn turn_ = turn_file_read();
     std::map<uint32_t, uint32_t> held_keys_;  // by scan code: a key's symbol can change while held
     std::optional<Point> stylus_;
 };

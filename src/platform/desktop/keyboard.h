@@ -4,8 +4,7 @@
 #include <QKeyEvent>
 #include <cstdint>
 
-// How the handheld is held, in quarter turns clockwise.
-enum Turn { UPRIGHT = 0, TURNED_CLOCKWISE = 1, TURNED_ANTICLOCKWISE = 3 };
+#include "platform/desktop/turn_file.h"
 
 // Turns the handheld. It is the desktop's key, and has no code on the device.
 constexpr Qt::Key TURN_KEY = Qt::Key_F12;

@@ -84,6 +84,11 @@ TEST_F(ZipRom, ThePatchIsNamedAfterTheArchive) {
     folder.write("game.ips", bytes_of("PATCH") + Bytes{0x00, 0x81, 0xC0, 0, 1, 'B'});
     insert_archive({part("other.smc", 0)});
     EXPECT_EQ(memory_map.rom_name, "BEST");
+
+    // The archive held an image, and it is the patch that leaves too little of it.
+    folder.write("game.ips", bytes_of("PATCHEOF") + Bytes{0, 0, 100});
+    EXPECT_THAT(refusal(folder.write("game.zip", zip_archive({part("other.smc", 0)}))),
+                HasSubstr("Too small"));
 }
 
 TEST_F(ZipRom, ARefusalGivesItsReasonAndChangesNothing) {
@@ -115,7 +120,8 @@ TEST_F(ZipRom, ARefusalGivesItsReasonAndChangesNothing) {
         // holds nothing would have it; a byte in front makes it an archive.
         {zip_archive({}), "Not a zip"},
         {Bytes(1) + zip_archive({}), "no cartridge image"},
-        {zip_archive({zip_member("readme", Bytes(99))}), "Too small"},
+        {zip_archive({zip_member("readme", Bytes(99))}), "no cartridge image"},
+        {zip_archive({zip_member("game.1", Bytes(8 * KB - 1))}), "no cartridge image"},
         {zip_archive({part("game.smc", 0, 12)}), "unknown compression method"},
         {zip_archive({part("game.1", 0), bad_crc}), "CRC"},
         {zip_archive({encrypted}), "password"},

@@ -26,7 +26,6 @@ constexpr uint32_t DIALOG_HEADING = 0xC04F10;
 constexpr uint16_t FOX_COAT = 0xFB82;
 
 constexpr Point FILE_MENU = {20, 307}, DONE_BUTTON = {215, 13};
-constexpr Point PICTURE = {170, 120};  // pauses and resumes, upright or turned clockwise
 
 Rect on_desktop(const DesktopWindow& window, Rect area) {
     const int x = window.place.left, y = window.place.top;
@@ -157,12 +156,13 @@ void PlayerTest::answer_file_dialog(const std::string& title, const std::string&
     wait_until(title + " to close", [&] { return !window(title); });
 }
 
-void PlayerTest::dismiss_message_about(const std::string& name) {
+void PlayerTest::dismiss_message_about(const std::string& name, const std::string& reason) {
     wait_for_window(MESSAGE_BOX);
     if (HasFailure()) return;
     // A message box's text is also the last thing on the standard error stream.
     const std::string log = read_text("program.log");
-    EXPECT_THAT(log.substr(log.rfind("\n\n") + 2), testing::StartsWith(folder.path(name) + ": "));
+    EXPECT_THAT(log.substr(log.rfind("\n\n") + 2),
+                testing::StartsWith(folder.path(name) + ": " + reason));
     const auto box = window(MESSAGE_BOX);
     keyboard({"key", "Return"});
     wait_until("the message to go", [&] {

@@ -29,6 +29,9 @@ protected:
     // The demo, less its extension.
     static inline const std::string GAME = "Meine Spiele/Füchse 狐/Demo Game";
 
+    // A tap here pauses and resumes, upright or turned clockwise.
+    static constexpr Point PICTURE = {170, 120};
+
     // The fox starts between these two columns.
     static constexpr int LEFT_SIDE = 85, RIGHT_SIDE = 165;
 
@@ -54,7 +57,8 @@ protected:
 
     // An empty name accepts what the dialog offers.
     void answer_file_dialog(const std::string& title, const std::string& name = "");
-    void dismiss_message_about(const std::string& name);
+    // The message begins with the file's path, and then gives `reason`.
+    void dismiss_message_about(const std::string& name, const std::string& reason = "");
 
     void play_demo();
     void pause();

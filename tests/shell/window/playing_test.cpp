@@ -70,22 +70,33 @@ TEST_F(Playing, LosingTheFocusPausesAndASecondStartBringsTheFirstBack) {
     walk_to(LEFT_SIDE);  // which it could not if Right were still held
 }
 
-TEST_F(Playing, TurningTheDeviceMakesLandscapeUpright) {
+TEST_F(Playing, TurningTheDeviceMakesLandscapeUprightForThisStartAndTheNext) {
+    const auto wait_for_fox_on_its_feet = [&] {
+        wait_until("the fox to be on its feet", [&] {
+            const auto device = window();
+            const auto place = fox();
+            return device && device->place.width() > device->place.height() && place &&
+                   place->y > 160;
+        });
+    };
     start();
     open_dialog(DISPLAY);
     tap({60, 76});  // Landscape Left
     close_dialog(Screen::TITLE);
     play_demo();
     keyboard({"key", "F12"});
-    wait_until("the fox to be on its feet", [&] {
-        const auto device = window();
-        const auto place = fox();
-        return device && device->place.width() > device->place.height() && place && place->y > 160;
-    });
+    wait_for_fox_on_its_feet();
     walk_to(LEFT_SIDE);
     walk_to(RIGHT_SIDE);
     pause();
     expect_settings({"Landscape=1", "LandscapeLeft=1", "Widescreen=0"});
+    choose(EXIT);
+    expect_clean_exit();
+
+    start();
+    play_demo();
+    wait_for_fox_on_its_feet();
+    walk_to(LEFT_SIDE);
 }
 
 TEST_F(Playing, WhatTheDialogsChangeHoldsForTheNextGame) {

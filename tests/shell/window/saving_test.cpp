@@ -77,6 +77,42 @@ TEST_F(Saving, EachGamesBatteryRamGoesToItsOwnFile) {
     EXPECT_EQ(saved_leaps("other"), 41);
 }
 
+TEST_F(Saving, TheStateDialogsOpenBesideTheGame) {
+    folder.write("games/other.smc", read_bytes(built_cartridge("demo")));
+    // The desktop's file dialogs were last left in another folder.
+    const auto play_from_elsewhere = [&] {
+        write_registry("LastOpenDir=" + folder.path());
+        start();
+        choose(LOAD_ROM);
+        answer_file_dialog("Open ROM", "games/other.smc");
+        wait_for(Screen::PLAYING);
+    };
+    const auto answer_with_name = [&](const std::string& title) {
+        wait_for_window(title);
+        keyboard({"type", "beside.kst"});
+        keyboard({"key", "Return"});
+        wait_until(title + " to close", [&] { return !window(title); });
+        wait_for(Screen::PAUSED);
+    };
+    play_from_elsewhere();
+    pause();
+    choose(save_position(ANY_FILE));
+    answer_with_name("Save State");
+    wait_until("the state beside the game",
+               [&] { return fs::exists(folder.path("games/beside.kst")); });
+    choose(EXIT);
+    expect_clean_exit();
+
+    play_from_elsewhere();
+    walk_to(RIGHT_SIDE);
+    pause();
+    choose(load_position(ANY_FILE));
+    answer_with_name("Load State");
+    resume();
+    wait_until("the fox to be back",
+               [&] { return fox().value_or(Point{RIGHT_SIDE}).x < RIGHT_SIDE; });
+}
+
 TEST_F(Saving, AFailedWriteIsReportedAndTriedAgain) {
     start();
     play_demo();
@@ -98,6 +134,53 @@ TEST_F(Saving, AFailedWriteIsReportedAndTriedAgain) {
     choose(EXIT);
     dismiss_message_about(GAME + ".srm");
     expect_clean_exit();
+}
+
+// Each pause writes, and a message each time would take the focus again and again.
+TEST_F(Saving, AFailedWriteIsToldOnceForAGameUntilOneSucceeds) {
+    const std::string games = fs::path(GAME).parent_path(), moved = games + " (moved)";
+    const auto told = [&] {
+        const std::string log = read_text("program.log");
+        int count = 0;
+        for (size_t at = 0; (at = log.find(": The folder ", at)) != log.npos; ++at) ++count;
+        return count;
+    };
+    const auto pause_and_hear_of = [&](const std::string& game, const std::string& missing) {
+        tap(PICTURE);
+        dismiss_message_about(game + ".srm",
+                              "The folder " + folder.path(missing) + " cannot be written");
+        wait_for(Screen::PAUSED);
+    };
+
+    start();
+    play_demo();
+    leap_and_walk_to(RIGHT_SIDE);
+    fs::rename(folder.path(games), folder.path(moved));
+    pause_and_hear_of(GAME, games);
+    for (int again = 0; again < 3; ++again) {
+        resume();
+        pause();
+    }
+    EXPECT_EQ(told(), 1);
+
+    fs::rename(folder.path(moved), folder.path(games));
+    resume();
+    pause();
+    EXPECT_EQ(saved_leaps(), 1);
+    fs::rename(folder.path(games), folder.path(moved));
+    resume();
+    pause_and_hear_of(GAME, games);
+
+    // The same cartridge from another place is another game, with files of its own.
+    const std::string other_game = moved + "/" + fs::path(GAME).filename().string();
+    choose(LOAD_ROM);
+    answer_file_dialog("Open ROM", other_game + ".SFC");
+    wait_for(Screen::PLAYING);
+    fs::rename(folder.path(moved), folder.path("elsewhere"));
+    pause_and_hear_of(other_game, moved);
+    choose(EXIT);
+    expect_clean_exit();
+    EXPECT_EQ(told(), 3);
 }
 
 TEST_F(Saving, HoweverTheProgramIsEndedEverythingIsWritten) {
