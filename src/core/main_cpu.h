@@ -151,11 +151,11 @@ struct MainCpu : BusMaster {
     // Jumps.
 
     // A bank's upper half is one memory throughout. Its lower half holds work RAM, the registers
-    // and the cartridge's windows side by side, each in blocks of its own.
+    // and the cartridge's windows side by side, 8 KB each.
     void jump(uint16_t destination) {
-        constexpr uint16_t UPPER_HALF = 0x8000, BLOCK = 0xF000;
+        constexpr uint16_t UPPER_HALF = 0x8000, REGION = 0xE000;
         const uint16_t moved = destination ^ (opcode_pc - cpu_state.pc_base);
-        if (moved & UPPER_HALF || (!(destination & UPPER_HALF) && moved & BLOCK)) {
+        if (moved & UPPER_HALF || (moved & REGION && !(destination & UPPER_HALF))) {
             cpu_state.pc_base = mem_code_base(long_address(r.pb, destination));
         }
         next_pc = destination;
