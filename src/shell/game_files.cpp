@@ -63,10 +63,12 @@ bool load_state(const std::string& path) {
     return loaded;
 }
 
-// A game's states belong beside it, whichever folder the desktop showed last.
+// A game's states belong beside it, whichever folder the desktop showed last. The closing "/"
+// says that it is a folder: one that has gone since is then no name to save under.
 Text game_folder() {
     if (shell_app_state == APP_TITLE) return {};
-    return to_wide(shell_split_path(memory_map.rom_file_name).directory);
+    const std::string folder = shell_split_path(memory_map.rom_file_name).directory;
+    return folder.empty() ? Text() : to_wide(folder + '/');
 }
 
 bool use_slot(bool (*operation)(const std::string&), int slot, bool resume) {

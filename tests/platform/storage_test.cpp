@@ -1,7 +1,12 @@
+#include <fcntl.h>
 #include <gmock/gmock.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
+#include <thread>
 
 #include "platform/bmp_file.h"
 #include "platform/desktop/turn_file.h"
@@ -91,6 +96,29 @@ TEST_F(Storage, AnythingButATurnInTheTurnsFileIsUpright) {
     EXPECT_EQ(turn_file_read(), UPRIGHT);
     turn_file_write(TURNED_CLOCKWISE);
     EXPECT_TRUE(std::filesystem::is_empty(folder.path(TURN_FILE)));
+}
+
+// Opening some files does something of itself: a pipe lets its writer go on, a terminal may
+// become ours. Only a plain file is opened.
+TEST_F(Storage, TheTurnIsNeverReadThroughAnythingButAPlainFile) {
+    const std::string pipe = folder.path(TURN_FILE);
+    std::filesystem::create_directories(folder.path("config/brindlefox"));
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    std::atomic<bool> writer_let_through = false;
+    std::thread writer([&] {
+        // Waits until someone opens the other end.
+        const int descriptor = open(pipe.c_str(), O_WRONLY | O_CLOEXEC);
+        writer_let_through = true;
+        if (descriptor >= 0) close(descriptor);
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));  // for the writer to be waiting
+    EXPECT_EQ(turn_file_read(), UPRIGHT);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_FALSE(writer_let_through);
+    // The test's own reader lets the writer finish.
+    const int reader = open(pipe.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    writer.join();
+    if (reader >= 0) close(reader);
 }
 
 TEST_F(Storage, TheDevicesRootIsInTheUsersDataFolder) {

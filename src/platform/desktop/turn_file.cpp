@@ -35,11 +35,14 @@ std::string turn_file_path() {
     return (registry_folder() + "/turn").toStdString();
 }
 
-// Without waiting on a pipe, and without reading more than such a file can need.
+// Without reading more than such a file can need. Opening a pipe would let its writer go on, and
+// opening a device may do something of itself, so only a plain file is opened; the second look
+// catches one put there in between.
 std::string read_small_file(const std::string& path) {
-    const int descriptor = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (descriptor < 0) return {};
     struct stat status {};
+    if (stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) return {};
+    const int descriptor = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (descriptor < 0) return {};
     std::array<char, LONGEST_FILE + 1> text{};
     ssize_t length = 0;
     if (fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode)) {

@@ -111,6 +111,18 @@ TEST_F(Saving, TheStateDialogsOpenBesideTheGame) {
     resume();
     wait_until("the fox to be back",
                [&] { return fox().value_or(Point{RIGHT_SIDE}).x < RIGHT_SIDE; });
+
+    // A folder that has gone since is no name to save under.
+    fs::rename(folder.path("games"), folder.path("gone"));
+    tap(PICTURE);
+    dismiss_message_about("games/other.srm");  // which cannot be written there either
+    wait_for(Screen::PAUSED);
+    choose(save_position(ANY_FILE));
+    wait_for_window("Save State");
+    keyboard({"key", "Return"});  // takes whatever name the dialog offers
+    keyboard({"key", "Escape"});
+    wait_until("Save State to close", [&] { return !window("Save State"); });
+    EXPECT_FALSE(fs::exists(folder.path("games")));
 }
 
 TEST_F(Saving, AFailedWriteIsReportedAndTriedAgain) {
