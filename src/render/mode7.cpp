@@ -35,7 +35,8 @@ int clip_offset(int difference) {
 
 // The products that place a line's first pixel are each rounded down to a quarter of a pixel.
 int32_t rounded(int32_t product) {
-    return product & ~0x3F;
+    constexpr int32_t QUARTER_PIXEL = 1 << (FRACTION_BITS - 2);
+    return product & ~(QUARTER_PIXEL - 1);
 }
 
 // One coordinate of eight neighbouring pixels on their way across the field. Whole pixels and

@@ -25,6 +25,8 @@ inline void set_psw_bit(uint8_t bit, bool set) {
 // Sets C, V and H for a sum of two values whose top bit is `sign`. H is the carry out of the low
 // digit of the top byte: out of bit 3, or bit 11 for a word, seen in what it did to the bit above.
 // A subtraction adds the inverted operand, so there H is set when nothing was borrowed.
+constexpr unsigned BYTE_SIGN = 0x80, WORD_SIGN = 0x8000;
+
 inline unsigned add(unsigned left, unsigned right, bool carry, unsigned sign) {
     const unsigned sum = left + right + carry;
     sound_cpu.carry = sum >= 2 * sign;
@@ -48,7 +50,7 @@ inline uint8_t EOR(uint8_t left, uint8_t right) {
 }
 
 inline uint8_t ADC(uint8_t left, uint8_t right) {
-    return result(add(left, right, sound_cpu.carry, 0x80));
+    return result(add(left, right, sound_cpu.carry, BYTE_SIGN));
 }
 
 inline uint8_t SBC(uint8_t left, uint8_t right) {
@@ -142,12 +144,12 @@ void op_step_word() {
 }
 
 inline void op_addw() {
-    set_ya(word_result(add(ya(), read_direct_word(fetch()), false, 0x8000)));
+    set_ya(word_result(add(ya(), read_direct_word(fetch()), false, WORD_SIGN)));
 }
 
 inline void op_subw() {
     const uint16_t right = read_direct_word(fetch());
-    set_ya(word_result(add(ya(), right ^ 0xFFFF, true, 0x8000)));
+    set_ya(word_result(add(ya(), right ^ 0xFFFF, true, WORD_SIGN)));
 }
 
 inline void op_cmpw() {

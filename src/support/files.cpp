@@ -65,9 +65,10 @@ Outcome write_and_close(int descriptor, std::span<const uint8_t> bytes) {
 // because the target's own name may leave no room for a suffix. FNV-1a, so that every build of
 // the program agrees on it.
 std::filesystem::path temporary_for(const std::filesystem::path& target) {
-    uint64_t hash = 0xCBF29CE484222325;
+    constexpr uint64_t FNV_OFFSET_BASIS = 0xCBF29CE484222325, FNV_PRIME = 0x100000001B3;
+    uint64_t hash = FNV_OFFSET_BASIS;
     for (const char c : target.filename().string()) {
-        hash = (hash ^ static_cast<uint8_t>(c)) * 0x100000001B3;
+        hash = (hash ^ static_cast<uint8_t>(c)) * FNV_PRIME;
     }
     std::array<char, 32> name{};
     std::snprintf(name.data(), name.size(), "brindlefox-%016" PRIx64 ".tmp", hash);
