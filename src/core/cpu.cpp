@@ -5,7 +5,7 @@
 
 #include "core/main_cpu.h"
 #include "core/w65816/opcode_matrix.h"
-#include "sa1/sa1.h"
+#include "sa1/sa1_core.h"
 
 namespace {
 

@@ -36,6 +36,7 @@ struct Sa1State {
     bool executing;
     bool stopped;  // the main CPU holds it in reset or wait
     Position pc_base;
+    const uint8_t* code;  // the arena at `pc_base`, so that a fetch is one addition
 
     // The idle halt: a game's known wait loop, and the bytes whose change can end it.
     Position known_wait_address;
@@ -67,9 +68,6 @@ void sa1_reset_maps();
 void sa1_reset_registers();
 uint8_t sa1_read_register(uint16_t address);
 void sa1_write_register(uint8_t value, uint16_t address);
-
-// After each instruction of the main CPU, while `sa1_state.executing` is set.
-void sa1_run_slice();
 
 // The main CPU is writing one of the two wake addresses.
 void sa1_wake();

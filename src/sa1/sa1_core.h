@@ -7,12 +7,18 @@
 
 #include "sa1/sa1.h"
 
-// Executes the instruction at the program counter, whose bytes are at `instruction`.
-using Sa1Handler = void (*)(const uint8_t* instruction);
+// Executes the instruction at the program counter `pc`, whose bytes are at `instruction`, and goes
+// on to the next while its slice lasts.
+using Sa1Handler = void (*)(const uint8_t* instruction, uint32_t pc);
 using Sa1OpTable = std::array<Sa1Handler, 256>;
 
-// By the widths of the accumulator and the indexes: 8 and 8, 8 and 16, 16 and 16, 16 and 8.
-extern const std::array<Sa1OpTable, 4> sa1_op_tables;
+// The SA-1 runs up to three instructions after each of the main CPU's.
+constexpr int SA1_SLICE_LENGTH = 3;
+
+// By the widths of the accumulator and the indexes: 8 and 8, 8 and 16, 16 and 16, 16 and 8. Then
+// the same four for the second instruction of a slice, and for the third.
+constexpr int SA1_WIDTHS = 4;
+extern const std::array<Sa1OpTable, SA1_WIDTHS * SA1_SLICE_LENGTH> sa1_op_tables;
 
 // N, V, Z and C in `sa1_registers.p` are stale.
 struct Sa1Flags {
@@ -48,6 +54,12 @@ inline void sa1_select_op_table() {
     const unsigned widths = (p & (FLAG_MEMORY_8 | FLAG_INDEX_8)) / FLAG_INDEX_8;
     sa1_flags.op_table = &sa1_op_tables[p & FLAG_EMULATION ? 0 : TABLE_FOR_M_AND_X[widths]];
 }
+
+// After each instruction of the main CPU, while `sa1_state.executing` is set.
+void sa1_run_slice();
+
+// Runs the one instruction at the program counter, whether the SA-1 is executing or not.
+void sa1_run_instruction();
 
 // The main CPU has let the SA-1 out of reset.
 void sa1_cpu_reset();

@@ -1,6 +1,7 @@
 // The SA-1's opcode tables, its slice of three instructions, and how it starts and is interrupted.
 #include "sa1/sa1_cpu.h"
 
+#include <tuple>
 #include <utility>
 
 #include "core/w65816/opcode_matrix.h"
@@ -8,26 +9,51 @@
 
 namespace {
 
-template <typename Cpu, size_t OPCODE>
-[[gnu::flatten]] void sa1_op(const uint8_t* instruction) {
+// An instruction's place in its slice picks the handler: the table for the present widths, of the
+// four for that place.
+template <int PLACE>
+void run_instruction(uint16_t pc) {
+    const uint8_t* instruction = sa1_state.code + pc;
+    sa1_flags.op_table[PLACE * SA1_WIDTHS][*instruction](instruction, pc);
+}
+
+// Each handler goes on to the next instruction of the slice itself, handing over the program
+// counter in a host register. So each has a jump of its own to the next handler, which the host can
+// predict from the instruction before: the SA-1's programs mostly go round in loops. One jump for
+// all would see the instructions as the slices cut them up. Only an instruction that may have
+// stopped the SA-1 looks whether it still executes.
+template <typename Cpu, size_t OPCODE, int PLACE>
+[[gnu::flatten]] void sa1_op(const uint8_t* instruction, uint32_t pc) {
     constexpr auto handler = w65816::opcode_matrix<Cpu>[OPCODE];
-    Cpu cpu{.operand = instruction + 1};
-    ++sa1_registers.pc;
+    Cpu cpu{.operand = instruction + 1, .program_counter = static_cast<uint16_t>(pc + 1)};
     handler(cpu);
+    if constexpr (PLACE + 1 < SA1_SLICE_LENGTH) {
+        if (!cpu.may_stop || sa1_state.executing) return run_instruction<PLACE + 1>(cpu.pc());
+    }
+    cpu.store();
 }
 
-template <typename Cpu, size_t... OPCODES>
+// In the order of the widths' tables.
+using CpuAtWidths = std::tuple<Sa1Cpu<8, 8>, Sa1Cpu<8, 16>, Sa1Cpu<16, 16>, Sa1Cpu<16, 8>>;
+static_assert(std::tuple_size_v<CpuAtWidths> == SA1_WIDTHS);
+
+template <size_t TABLE, size_t... OPCODES>
 constexpr Sa1OpTable op_table(std::index_sequence<OPCODES...> /*all*/) {
-    return {sa1_op<Cpu, OPCODES>...};
+    using Cpu = std::tuple_element_t<TABLE % SA1_WIDTHS, CpuAtWidths>;
+    return {sa1_op<Cpu, OPCODES, TABLE / SA1_WIDTHS>...};
 }
 
-constexpr auto ALL_OPCODES = std::make_index_sequence<256>{};
+template <size_t... TABLES>
+constexpr std::array<Sa1OpTable, sizeof...(TABLES)> op_tables(std::index_sequence<TABLES...>) {
+    return {op_table<TABLES>(std::make_index_sequence<256>{})...};
+}
 
 // The main CPU supplies the vector. The frame is the same at every register width.
 void sa1_irq_entry() {
-    Sa1Cpu<8, 8> cpu{};
+    Sa1Cpu<8, 8> cpu{.operand = nullptr, .program_counter = sa1_registers.pc};
     w65816::push_interrupt_frame(cpu, cpu.pc());
     cpu.jump_long(sa1_register_word(SA1_CIV));
+    cpu.store();
 }
 
 // The event stays pending until its sources are cleared. A masked one still ends a WAI.
@@ -40,28 +66,22 @@ void sa1_irq_entry() {
     if (!(sa1_registers.p & FLAG_IRQ_DISABLE)) sa1_irq_entry();
 }
 
-inline void execute_instruction() {
-    const uint8_t* instruction = memory_map.arena + (sa1_state.pc_base + sa1_registers.pc);
-    (*sa1_flags.op_table)[*instruction](instruction);
-}
-
 }  // namespace
 
-constexpr std::array<Sa1OpTable, 4> sa1_op_tables = {
-    op_table<Sa1Cpu<8, 8>>(ALL_OPCODES),
-    op_table<Sa1Cpu<8, 16>>(ALL_OPCODES),
-    op_table<Sa1Cpu<16, 16>>(ALL_OPCODES),
-    op_table<Sa1Cpu<16, 8>>(ALL_OPCODES),
-};
+constexpr std::array<Sa1OpTable, SA1_WIDTHS* SA1_SLICE_LENGTH> sa1_op_tables =
+    op_tables(std::make_index_sequence<SA1_WIDTHS * SA1_SLICE_LENGTH>{});
 
 void sa1_run_slice() {
     if (sa1_state.flags & SA1_EVENT_IRQ) [[unlikely]] {
         serve_interrupt();
         if (!sa1_state.executing) return;  // Its stack may lie on the control register.
     }
-    execute_instruction();
-    if (sa1_state.executing) execute_instruction();
-    if (sa1_state.executing) execute_instruction();
+    run_instruction<0>(sa1_registers.pc);
+}
+
+// As the last of a slice.
+void sa1_run_instruction() {
+    run_instruction<SA1_SLICE_LENGTH - 1>(sa1_registers.pc);
 }
 
 void sa1_cpu_reset() {

@@ -2,7 +2,11 @@
 //
 // It is a plainer 65816 than the main CPU: nothing takes time, the stack and the direct page are on
 // the bus like everything else, and emulation mode makes neither of them wrap. An `Sa1Cpu` lives
-// for one instruction, and has the register widths in its type, so that no handler tests them.
+// for one instruction, and has the register widths in its type, so that no handler tests them. It
+// holds the program counter, which a slice hands from one instruction to the next in a host
+// register, and keeps `sa1_registers.pc` up to date only where other code may look: when the slice
+// ends, and around the blocks of the bus that are served, as a register the SA-1 writes may reset
+// it.
 #pragma once
 
 #include <cstdint>
@@ -20,33 +24,54 @@ struct Sa1Cpu {
     static constexpr bool READS_IMMEDIATE_ADDEND_AS_DATA = true;
 
     const uint8_t* operand;
+    uint16_t program_counter;
+    bool may_stop = false;  // The instruction may have stopped the SA-1.
+
+    void store() const { r.pc = program_counter; }
+    void reload() { program_counter = r.pc; }
+
+    // Where it can stop the SA-1: a served write, a wait.
+    void leave_plain_memory() {
+        may_stop = true;
+        store();
+    }
 
     // Fetching.
 
     template <int BYTES>
-    uint32_t fetch() const {
-        r.pc += BYTES;
+    uint32_t fetch() {
+        program_counter += BYTES;
         return w65816::operand_at<BYTES>(operand);
     }
 
-    static uint16_t pc() { return r.pc; }
-    static void repeat_instruction(int length) { r.pc -= length; }
+    uint16_t pc() const { return program_counter; }
+    void repeat_instruction(int length) { program_counter -= length; }
     static void idle(int /*operations*/ = 1) {}
 
     // Data.
 
     template <typename Word>
-    static Word read(uint32_t address) {
-        return sa1_read<Word>(address);
+    Word read(uint32_t address) {
+        Position position = 0;
+        if (sa1_in_plain_memory<Word>(sa1_state.read_map, address, position)) [[likely]]
+            return load_le<Word>(memory_map.arena + position);
+        store();
+        const Word value = sa1_read_served<Word>(address);
+        reload();
+        return value;
     }
 
     template <typename Word>
-    static void write(Word value, uint32_t address) {
-        sa1_write(value, address);
+    void write(Word value, uint32_t address) {
+        if (sa1_write_memory(value, address)) [[likely]]
+            return;
+        leave_plain_memory();
+        sa1_write_served(value, address);
+        reload();
     }
 
     template <typename Word>
-    static Word read_direct(uint16_t address) {
+    Word read_direct(uint16_t address) {
         return read<Word>(address);
     }
 
@@ -59,24 +84,27 @@ struct Sa1Cpu {
 
     // The stack. S wraps, but the second byte of a word on it does not.
 
-    static void push(uint8_t value) { write(value, r.s--); }
+    void push(uint8_t value) { write(value, r.s--); }
 
-    static void push(uint16_t value) {
+    void push(uint16_t value) {
         const uint32_t top = r.s;
         r.s -= 2;
-        if (sa1_write_memory(value, top - 1)) return;
+        if (sa1_write_memory(value, top - 1)) [[likely]]
+            return;
+        leave_plain_memory();
         sa1_write_byte(high_byte(value), top);
         sa1_write_byte(low_byte(value), top - 1);
+        reload();
     }
 
     template <typename Word>
-    static Word pull() {
+    Word pull() {
         const uint32_t above = r.s + 1;
         r.s += sizeof(Word);
         return read<Word>(sizeof(Word) == 2 ? above : offset_of(above));
     }
 
-    static void push_indirect(uint16_t value) { push(value); }
+    void push_indirect(uint16_t value) { push(value); }
     static void after_status_pulled() {}
 
     // Flags.
@@ -113,42 +141,51 @@ struct Sa1Cpu {
 
     // Jumps.
 
-    static void jump(uint16_t destination) { sa1_set_pc_base(long_address(r.pb, destination)); }
+    void jump(uint16_t destination) { go_to(long_address(r.pb, destination)); }
 
-    static void jump_long(uint32_t address) {
+    void jump_long(uint32_t address) {
         r.pb = address >> 16;
-        sa1_set_pc_base(address);
+        go_to(address);
     }
 
-    static void branch_if(bool condition, int8_t displacement) {
+    void go_to(uint32_t address) {
+        program_counter = offset_of(address);
+        sa1_set_code_base(address);
+    }
+
+    void branch_if(bool condition, int8_t displacement) {
         if (condition) branch(displacement);
     }
 
-    static void branch(int8_t displacement) {
-        r.pc += displacement;
+    void branch(int8_t displacement) {
+        program_counter += displacement;
         check_for_wait_loop();
     }
 
     // Waiting.
 
-    static void check_for_wait_loop() {
-        if (sa1_state.pc_base + r.pc == sa1_state.wait_address) [[unlikely]]
+    void check_for_wait_loop() {
+        if (sa1_state.pc_base + program_counter == sa1_state.wait_address) [[unlikely]] {
+            leave_plain_memory();
             sa1_note_wait_loop();
+            reload();
+        }
     }
 
-    static void note_absolute_jump() { check_for_wait_loop(); }
+    void note_absolute_jump() { check_for_wait_loop(); }
 
     // A program that counts may be timing its wait, and is never halted again.
     static void note_count() { sa1_state.wait_address = NOWHERE; }
 
-    static void wait_for_interrupt() {
+    void wait_for_interrupt() {
         if (sa1_state.irq_sources != 0) return;
         repeat_instruction(1);
+        may_stop = true;
         sa1_state.waiting_for_interrupt = true;
         if (settings.idle_loop_skip) sa1_state.executing = false;
     }
 
-    static void stop() {
+    void stop() {
         repeat_instruction(1);
         sa1_state.flags |= SA1_EVENT_STP;
     }

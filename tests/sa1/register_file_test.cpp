@@ -86,6 +86,25 @@ TEST_F(Sa1Registers, ARequestReachesTheMainCpuOnceItIsEnabled) {
     EXPECT_FALSE(cpu_state.flags & EVENT_IRQ);
 }
 
+// The SA-1 may write its own control register too, and what that does holds from the next
+// instruction on, in the middle of a slice.
+TEST_F(Sa1Registers, TheSa1sOwnControlWritesTakeHoldAtOnce) {
+    constexpr uint8_t LDA_IMMEDIATE = 0xA9, STA = 0x8D, STZ = 0x9C;
+    const Bytes reset_itself = {LDA_IMMEDIATE, CCNT_RESET, STA, 0x00, 0x22, STZ, 0x00, 0x22, INX};
+    start(reset_itself);
+    run_slices(1);
+    EXPECT_EQ(sa1_registers.pc, START) << "back at its reset vector";
+    EXPECT_TRUE(sa1_state.executing);
+
+    const Bytes stop_itself = {LDA_IMMEDIATE, CCNT_RESET | REQUEST_IRQ, STA, 0x00, 0x22, INX, INX};
+    prepare_handler();
+    start(stop_itself);
+    run_slices(1);
+    EXPECT_FALSE(sa1_state.executing);
+    EXPECT_EQ(sa1_registers.pc, START + 5);
+    EXPECT_EQ(sa1_registers.x, 0) << "nothing ran after the write";
+}
+
 TEST_F(Sa1Registers, WhatIsNotEmulatedIsStoredAndReported) {
     write(SA1_HCNT + 1, {0x12});
     write(SA1_CTR, {0, 0x34});

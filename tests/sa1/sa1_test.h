@@ -84,8 +84,7 @@ protected:
     }
 
     static void step() {
-        const uint8_t* instruction = memory_map.arena + sa1_state.pc_base + sa1_registers.pc;
-        (*sa1_flags.op_table)[*instruction](instruction);
+        sa1_run_instruction();
         set_byte(sa1_registers.p, 0, sa1_pack_p());
     }
 
