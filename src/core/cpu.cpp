@@ -75,7 +75,8 @@ void execute(MainCpu& cpu, uint8_t opcode) {
 // clang-format on
 
 void run_sa1(MainCpu& cpu) {
-    // The SA-1 may raise an IRQ, which steps a waiting CPU past its WAI.
+    if (!cpu_state.waiting_for_interrupt) return sa1_run_slice();
+    // The SA-1 may raise an IRQ, which steps the waiting CPU past its WAI.
     cpu_state.pc = cpu.next_pc;
     sa1_run_slice();
     cpu.next_pc = cpu_state.pc;
