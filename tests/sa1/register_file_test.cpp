@@ -105,6 +105,22 @@ TEST_F(Sa1Registers, TheSa1sOwnControlWritesTakeHoldAtOnce) {
     EXPECT_EQ(sa1_registers.x, 0) << "nothing ran after the write";
 }
 
+// The interrupt that the SA-1 raises ends the main CPU's WAI, and it returns to what follows.
+TEST_F(Sa1Registers, TheMainCpuReturnsFromTheSa1sInterruptPastItsWai) {
+    constexpr uint8_t LDA_IMMEDIATE = 0xA9, STA = 0x8D, BRA = 0x80;
+    constexpr uint16_t MAIN_PROGRAM = 0x8100;
+    put(MAIN_PROGRAM, {WAI, BRA, 0xFE});
+    write(SA1_SIE, {REQUEST_IRQ});
+    start({LDA_IMMEDIATE, REQUEST_IRQ, STA, low_byte(SA1_SCNT), high_byte(SA1_SCNT), BRA, 0xFE});
+
+    cpu_registers = {.pc = MAIN_PROGRAM, .p = STATUS_AT_RESET & ~FLAG_IRQ_DISABLE, .s = 0x1FF};
+    mem_set_pc_base(MAIN_PROGRAM);
+    cpu_state.cycles = 0;
+    cpu_run(2000);
+    EXPECT_FALSE(cpu_state.waiting_for_interrupt);
+    EXPECT_EQ(load_le<uint16_t>(memory_map.ram + 0x1FE), MAIN_PROGRAM + 1) << "the return address";
+}
+
 TEST_F(Sa1Registers, WhatIsNotEmulatedIsStoredAndReported) {
     write(SA1_HCNT + 1, {0x12});
     write(SA1_CTR, {0, 0x34});
