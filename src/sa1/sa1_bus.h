@@ -14,16 +14,6 @@ uint16_t sa1_read_word(uint32_t address);
 void sa1_write_byte(uint8_t value, uint32_t address);
 void sa1_write_word(uint16_t value, uint32_t address);
 
-template <typename Word>
-Word sa1_read_served(uint32_t address) {
-    return sizeof(Word) == 2 ? sa1_read_word(address) : sa1_read_byte(address);
-}
-
-template <typename Word>
-void sa1_write_served(Word value, uint32_t address) {
-    sizeof(Word) == 2 ? sa1_write_word(value, address) : sa1_write_byte(low_byte(value), address);
-}
-
 // Whether the whole of a `Word` at `address` lies in one block of plain memory in `map`, and if so,
 // at which position of the arena. Otherwise a block of the map serves it.
 template <typename Word>
@@ -41,20 +31,6 @@ bool sa1_write_memory(Word value, uint32_t address) {
         return false;
     store_le(memory_map.arena + position, value);
     return true;
-}
-
-// Any block, with the path to plain memory inline.
-template <typename Word>
-Word sa1_read(uint32_t address) {
-    Position position = 0;
-    if (sa1_in_plain_memory<Word>(sa1_state.read_map, address, position)) [[likely]]
-        return load_le<Word>(memory_map.arena + position);
-    return sa1_read_served<Word>(address);
-}
-
-template <typename Word>
-void sa1_write(Word value, uint32_t address) {
-    if (!sa1_write_memory(value, address)) sa1_write_served(value, address);
 }
 
 // The base from which the SA-1 fetches code in a block that is not plain memory.

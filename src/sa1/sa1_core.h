@@ -18,7 +18,8 @@ constexpr int SA1_SLICE_LENGTH = 3;
 // By the widths of the accumulator and the indexes: 8 and 8, 8 and 16, 16 and 16, 16 and 8. Then
 // the same four for the second instruction of a slice, and for the third.
 constexpr int SA1_WIDTHS = 4;
-extern const std::array<Sa1OpTable, SA1_WIDTHS * SA1_SLICE_LENGTH> sa1_op_tables;
+constexpr int SA1_OP_TABLES = SA1_WIDTHS * SA1_SLICE_LENGTH;
+extern const std::array<Sa1OpTable, SA1_OP_TABLES> sa1_op_tables;
 
 // N, V, Z and C in `sa1_registers.p` are stale.
 struct Sa1Flags {

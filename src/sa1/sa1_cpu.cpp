@@ -22,8 +22,13 @@ void run_instruction(uint16_t pc) {
 // predict from the instruction before: the SA-1's programs mostly go round in loops. One jump for
 // all would see the instructions as the slices cut them up. Only an instruction that may have
 // stopped the SA-1 looks whether it still executes.
+//
+// With the sanitizers' checks in them, the twelve flattened tables would take minutes to compile.
 template <typename Cpu, size_t OPCODE, int PLACE>
-[[gnu::flatten]] void sa1_op(const uint8_t* instruction, uint32_t pc) {
+#ifdef NDEBUG
+[[gnu::flatten]]
+#endif
+void sa1_op(const uint8_t* instruction, uint32_t pc) {
     constexpr auto handler = w65816::opcode_matrix<Cpu>[OPCODE];
     Cpu cpu{.operand = instruction + 1, .program_counter = static_cast<uint16_t>(pc + 1)};
     handler(cpu);
@@ -68,8 +73,8 @@ void sa1_irq_entry() {
 
 }  // namespace
 
-constexpr std::array<Sa1OpTable, SA1_WIDTHS* SA1_SLICE_LENGTH> sa1_op_tables =
-    op_tables(std::make_index_sequence<SA1_WIDTHS * SA1_SLICE_LENGTH>{});
+constexpr std::array<Sa1OpTable, SA1_OP_TABLES> sa1_op_tables =
+    op_tables(std::make_index_sequence<SA1_OP_TABLES>{});
 
 void sa1_run_slice() {
     if (sa1_state.flags & SA1_EVENT_IRQ) [[unlikely]] {

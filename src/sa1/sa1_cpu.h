@@ -5,8 +5,8 @@
 // for one instruction, and has the register widths in its type, so that no handler tests them. It
 // holds the program counter, which a slice hands from one instruction to the next in a host
 // register, and keeps `sa1_registers.pc` up to date only where other code may look: when the slice
-// ends, and around the blocks of the bus that are served, as a register the SA-1 writes may reset
-// it.
+// ends, and around the calls that leave the interpreter for a served block of the bus or the idle
+// halt. A register that the SA-1 writes may reset it.
 #pragma once
 
 #include <cstdint>
@@ -25,13 +25,15 @@ struct Sa1Cpu {
 
     const uint8_t* operand;
     uint16_t program_counter;
-    bool may_stop = false;  // The instruction may have stopped the SA-1.
+    // The instruction may have stopped the SA-1: by a served write, which can reach its control
+    // register, by WAI, or by the idle halt. Reading stops nothing.
+    bool may_stop = false;
 
     void store() const { r.pc = program_counter; }
     void reload() { program_counter = r.pc; }
 
-    // Where it can stop the SA-1: a served write, a wait.
-    void leave_plain_memory() {
+    // Before a call that may reset or stop the SA-1.
+    void hand_over() {
         may_stop = true;
         store();
     }
@@ -56,7 +58,7 @@ struct Sa1Cpu {
         if (sa1_in_plain_memory<Word>(sa1_state.read_map, address, position)) [[likely]]
             return load_le<Word>(memory_map.arena + position);
         store();
-        const Word value = sa1_read_served<Word>(address);
+        const Word value = sizeof(Word) == 2 ? sa1_read_word(address) : sa1_read_byte(address);
         reload();
         return value;
     }
@@ -65,8 +67,9 @@ struct Sa1Cpu {
     void write(Word value, uint32_t address) {
         if (sa1_write_memory(value, address)) [[likely]]
             return;
-        leave_plain_memory();
-        sa1_write_served(value, address);
+        hand_over();
+        sizeof(Word) == 2 ? sa1_write_word(value, address)
+                          : sa1_write_byte(low_byte(value), address);
         reload();
     }
 
@@ -91,7 +94,7 @@ struct Sa1Cpu {
         r.s -= 2;
         if (sa1_write_memory(value, top - 1)) [[likely]]
             return;
-        leave_plain_memory();
+        hand_over();
         sa1_write_byte(high_byte(value), top);
         sa1_write_byte(low_byte(value), top - 1);
         reload();
@@ -166,7 +169,7 @@ struct Sa1Cpu {
 
     void check_for_wait_loop() {
         if (sa1_state.pc_base + program_counter == sa1_state.wait_address) [[unlikely]] {
-            leave_plain_memory();
+            hand_over();
             sa1_note_wait_loop();
             reload();
         }

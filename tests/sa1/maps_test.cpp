@@ -17,9 +17,9 @@ TEST_F(Sa1Maps, EachMemoryAppearsWhereTheSa1ExpectsIt) {
     };
     uint16_t value = 0x1234;
     for (const auto& c : cases) {
-        sa1_write(++value, c.address);
+        sa1_write_word(++value, c.address);
         EXPECT_EQ(load_le<uint16_t>(c.cell), value) << c.address;
-        EXPECT_EQ(sa1_read<uint16_t>(c.address), value) << c.address;
+        EXPECT_EQ(sa1_read_word(c.address), value) << c.address;
     }
     for (const uint32_t nothing : {0x001800, 0x004016, 0x00A000, 0xC02000}) {
         sa1_write_byte(0x77, nothing);
