@@ -48,9 +48,11 @@ constexpr Sa1OpTable op_table(std::index_sequence<OPCODES...> /*all*/) {
     return {sa1_op<Cpu, OPCODES, TABLE / SA1_WIDTHS>...};
 }
 
+constexpr auto ALL_OPCODES = std::make_index_sequence<256>{};
+
 template <size_t... TABLES>
 constexpr std::array<Sa1OpTable, sizeof...(TABLES)> op_tables(std::index_sequence<TABLES...>) {
-    return {op_table<TABLES>(std::make_index_sequence<256>{})...};
+    return {op_table<TABLES>(ALL_OPCODES)...};
 }
 
 // The main CPU supplies the vector. The frame is the same at every register width.

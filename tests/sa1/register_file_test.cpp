@@ -107,18 +107,20 @@ TEST_F(Sa1Registers, TheSa1sOwnControlWritesTakeHoldAtOnce) {
 
 // The interrupt that the SA-1 raises ends the main CPU's WAI, and it returns to what follows.
 TEST_F(Sa1Registers, TheMainCpuReturnsFromTheSa1sInterruptPastItsWai) {
-    constexpr uint8_t LDA_IMMEDIATE = 0xA9, STA = 0x8D, BRA = 0x80;
+    constexpr uint8_t LDA_IMMEDIATE = 0xA9, STA = 0x8D, BRA = 0x80, TO_ITSELF = 0xFE;
     constexpr uint16_t MAIN_PROGRAM = 0x8100;
-    put(MAIN_PROGRAM, {WAI, BRA, 0xFE});
+    constexpr uint16_t RETURN_ADDRESS = 0x1FE;  // pushed below S = 0x1FF, before the status
+    put(MAIN_PROGRAM, {WAI, BRA, TO_ITSELF});
     write(SA1_SIE, {REQUEST_IRQ});
-    start({LDA_IMMEDIATE, REQUEST_IRQ, STA, low_byte(SA1_SCNT), high_byte(SA1_SCNT), BRA, 0xFE});
+    start(
+        {LDA_IMMEDIATE, REQUEST_IRQ, STA, low_byte(SA1_SCNT), high_byte(SA1_SCNT), BRA, TO_ITSELF});
 
     cpu_registers = {.pc = MAIN_PROGRAM, .p = STATUS_AT_RESET & ~FLAG_IRQ_DISABLE, .s = 0x1FF};
     mem_set_pc_base(MAIN_PROGRAM);
     cpu_state.cycles = 0;
     cpu_run(2000);
     EXPECT_FALSE(cpu_state.waiting_for_interrupt);
-    EXPECT_EQ(load_le<uint16_t>(memory_map.ram + 0x1FE), MAIN_PROGRAM + 1) << "the return address";
+    EXPECT_EQ(load_le<uint16_t>(memory_map.ram + RETURN_ADDRESS), MAIN_PROGRAM + 1);
 }
 
 TEST_F(Sa1Registers, WhatIsNotEmulatedIsStoredAndReported) {
