@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <span>
@@ -17,6 +18,29 @@ struct Desktop::Connection {
 
     ~Connection() { XCloseDisplay(display); }
 };
+
+namespace {
+
+// The text is the tests' own, so it is taken to be well-formed.
+std::u32string code_points(const std::string& text) {
+    std::u32string points;
+    for (size_t i = 0; i < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        const int length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        char32_t point = length == 1 ? lead : lead & (0x7F >> length);
+        for (int k = 1; k < length && i + k < text.size(); ++k)
+            point = point << 6 | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+        points += point;
+        i += length;
+    }
+    return points;
+}
+
+bool on_every_keyboard(char32_t point) {
+    return point < 0x80;
+}
+
+}  // namespace
 
 Desktop::Desktop(const std::string& log) : log_(log) {
     // The server finds a free display number, and tells it once it is ready.
@@ -89,7 +113,40 @@ std::vector<uint32_t> Desktop::pixels(Rect area) const {
     return colours;
 }
 
+void Desktop::make_typable(const std::string& text) {
+    Display* display = connection_->display;
+    int low = 0, high = 0, per_key = 0;
+    XDisplayKeycodes(display, &low, &high);
+    KeySym* map = XGetKeyboardMapping(display, low, high - low + 1, &per_key);
+    const auto is_free = [&](int code) {
+        const std::span symbols(map + static_cast<ptrdiff_t>(code - low) * per_key, per_key);
+        return std::ranges::all_of(symbols, [](KeySym s) { return s == NoSymbol; });
+    };
+    int code = high;
+    for (const char32_t point : code_points(text)) {
+        if (on_every_keyboard(point) || typable_.find(point) != typable_.npos) continue;
+        while (code >= low && !is_free(code)) --code;
+        if (code < low) break;
+        // Latin-1 has keysyms of its own; the rest of Unicode is offset.
+        const KeySym symbol = point <= 0xFF ? point : 0x01000000 | point;
+        KeySym both_levels[] = {symbol, symbol};
+        XChangeKeyboardMapping(display, code--, 2, both_levels, 1);
+        typable_ += point;
+    }
+    XFree(map);
+    XSync(display, False);
+}
+
 void Desktop::input(std::vector<std::string> words) const {
+    if (words.front() == "type") {
+        for (const std::string& text : std::span(words).subspan(1)) {
+            for (const char32_t point : code_points(text)) {
+                // xdotool would bind a key for it as it types, and that races with the program.
+                if (!on_every_keyboard(point) && typable_.find(point) == typable_.npos)
+                    ADD_FAILURE() << "Not typable: U+" << std::hex << static_cast<int>(point);
+            }
+        }
+    }
     words.insert(words.begin(), "xdotool");
     EXPECT_EQ(ChildProcess(words, log_).wait(), 0);
 }

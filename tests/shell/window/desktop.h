@@ -31,7 +31,11 @@ public:
     // 0xRRGGBB, row after row; none if the area is not all on the screen.
     std::vector<uint32_t> pixels(Rect area) const;
 
-    // Has xdotool act as the user.
+    // Gives each character of `text` that the keyboard lacks a key of its own. Call it before the
+    // program starts: a key bound while it runs may reach it before it has read the new keymap.
+    void make_typable(const std::string& text);
+
+    // Has xdotool act as the user. What it types must be typable.
     void input(std::vector<std::string> words) const;
 
     // What a window manager would do.
@@ -42,6 +46,7 @@ private:
     struct Connection;
 
     std::string log_;
+    std::u32string typable_;
     std::unique_ptr<ChildProcess> server_;
     std::unique_ptr<Connection> connection_;
 };

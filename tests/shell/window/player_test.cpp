@@ -50,6 +50,7 @@ void PlayerTest::SetUp() {
     setenv("SDL_AUDIODRIVER", "disk", 1);
     setenv("SDL_DISKAUDIOFILE", folder.path("sound.raw").c_str(), 1);
 
+    desktop.make_typable(folder.path(GAME));
     const std::string rom = folder.write(GAME + ".SFC", read_bytes(built_cartridge("demo")));
     ASSERT_EQ(ChildProcess({BRINDLEFOX_FIRST_SETTINGS, rom}, folder.path("program.log")).wait(), 0);
 }
