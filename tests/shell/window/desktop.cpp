@@ -36,9 +36,9 @@ std::u32string code_points(const std::string& text) {
     return points;
 }
 
-bool on_every_keyboard(char32_t point) {
-    return point < 0x80;
-}
+// Keysyms: Latin-1 has its own, the rest of Unicode lies at an offset.
+constexpr char32_t LAST_LATIN_1 = 0xFF, LAST_ASCII = 0x7F;
+constexpr KeySym UNICODE_KEYSYMS = 0x01000000;
 
 }  // namespace
 
@@ -113,22 +113,26 @@ std::vector<uint32_t> Desktop::pixels(Rect area) const {
     return colours;
 }
 
+bool Desktop::is_typable(char32_t point) const {
+    return point <= LAST_ASCII || typable_.find(point) != typable_.npos;
+}
+
 void Desktop::make_typable(const std::string& text) {
     Display* display = connection_->display;
     int low = 0, high = 0, per_key = 0;
     XDisplayKeycodes(display, &low, &high);
     KeySym* map = XGetKeyboardMapping(display, low, high - low + 1, &per_key);
+    if (!map) return;
     const auto is_free = [&](int code) {
         const std::span symbols(map + static_cast<ptrdiff_t>(code - low) * per_key, per_key);
         return std::ranges::all_of(symbols, [](KeySym s) { return s == NoSymbol; });
     };
     int code = high;
     for (const char32_t point : code_points(text)) {
-        if (on_every_keyboard(point) || typable_.find(point) != typable_.npos) continue;
+        if (is_typable(point)) continue;
         while (code >= low && !is_free(code)) --code;
         if (code < low) break;
-        // Latin-1 has keysyms of its own; the rest of Unicode is offset.
-        const KeySym symbol = point <= 0xFF ? point : 0x01000000 | point;
+        const KeySym symbol = point <= LAST_LATIN_1 ? point : UNICODE_KEYSYMS | point;
         KeySym both_levels[] = {symbol, symbol};
         XChangeKeyboardMapping(display, code--, 2, both_levels, 1);
         typable_ += point;
@@ -142,7 +146,7 @@ void Desktop::input(std::vector<std::string> words) const {
         for (const std::string& text : std::span(words).subspan(1)) {
             for (const char32_t point : code_points(text)) {
                 // xdotool would bind a key for it as it types, and that races with the program.
-                if (!on_every_keyboard(point) && typable_.find(point) == typable_.npos)
+                if (!is_typable(point))
                     ADD_FAILURE() << "Not typable: U+" << std::hex << static_cast<int>(point);
             }
         }

@@ -45,6 +45,8 @@ public:
 private:
     struct Connection;
 
+    bool is_typable(char32_t point) const;
+
     std::string log_;
     std::u32string typable_;
     std::unique_ptr<ChildProcess> server_;
