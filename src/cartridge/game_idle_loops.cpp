@@ -2,6 +2,7 @@
 #include "cartridge/game_keys.h"
 #include "core/settings.h"
 #include "sa1/sa1.h"
+#include "sa1/sa1_bus.h"
 
 namespace {
 
@@ -61,8 +62,10 @@ void rom_set_sa1_idle_loop() {
     if (!settings.sa1) return;
     for (const auto& loop : idle_loops) {
         if (!game_is(code(loop.code))) continue;
-        sa1_state.wait_address = sa1_state.known_wait_address =
-            sa1_state.read_map[block_of(loop.loop_address)] + offset_of(loop.loop_address);
+        const MapEntry entry = sa1_state.read_map[block_of(loop.loop_address)];
+        const Position base =
+            entry == BLOCK_WORK_RAM ? sa1_served_code_base(entry, loop.loop_address) : entry;
+        sa1_state.wait_address = sa1_state.known_wait_address = base + offset_of(loop.loop_address);
         sa1_state.wake_address_1 = loop.wake_1;
         sa1_state.wake_address_2 = loop.wake_2;
     }

@@ -8,6 +8,7 @@ void set_blocks(uint32_t bank, BankRange range, MapEntry entry, BlockKind kind) 
         memory_map.read_map[block] = entry;
         memory_map.block_is_ram[block] = kind == BlockKind::RAM;
         memory_map.block_is_rom[block] = kind == BlockKind::ROM;
+        memory_map.block_is_shared[block] = kind == BlockKind::SHARED;
         // The picture unit's bus is the fast one. Only the offset decides, in every bank.
         const bool fast = offset >= PPU_PORTS_START && offset < CPU_PORTS_START;
         memory_map.block_cycles[block] = fast ? FAST_CYCLES : SLOW_CYCLES;

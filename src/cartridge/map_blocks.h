@@ -19,8 +19,9 @@ constexpr BankRange UPPER_HALF{HALF_BANK_SIZE, BANK_SIZE};
 constexpr BankRange CARTRIDGE_WINDOW{CARTRIDGE_WINDOW_START, HALF_BANK_SIZE};
 constexpr BankRange EXPANSION_BLOCK{0x5000, CARTRIDGE_WINDOW_START};
 
-// Reads of RAM may be a game polling in an idle loop. ROM is write-protected and may be fast.
-enum class BlockKind { OTHER, RAM, ROM };
+// Reads of RAM may be a game polling in an idle loop. ROM is write-protected and may be fast. The
+// SA-1 writes the memory that it shares with the main CPU.
+enum class BlockKind { OTHER, RAM, ROM, SHARED };
 
 // The 64 banks from `first` on, and their mirrors 0x80 above.
 constexpr std::array<uint8_t, 0x80> mirrored_quadrant(unsigned first) {

@@ -173,10 +173,10 @@ void map_build_sa1() {
     for (const uint32_t bank : SYSTEM_BANKS) {
         map_system_bank(bank, BLOCK_BWRAM_WINDOW, lorom_offset(bank));
         map_memory(bank, {SA1_IRAM, SA1_IRAM + BLOCK_SIZE}, IO_IMAGE_POSITION + SA1_IRAM,
-                   BlockKind::OTHER);
+                   BlockKind::SHARED);
     }
     for (uint32_t bank = 0x40; bank < 0x80; ++bank) {
-        map_memory(bank, WHOLE_BANK, SRAM_POSITION + bank % 2 * BANK_SIZE, BlockKind::OTHER);
+        map_memory(bank, WHOLE_BANK, SRAM_POSITION + bank % 2 * BANK_SIZE, BlockKind::SHARED);
         map_rom(0x80 + bank, WHOLE_BANK, wrapped(hirom_offset(bank)));
     }
     map_wram_banks();

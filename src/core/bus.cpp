@@ -31,18 +31,25 @@ uint8_t& bwram_window(uint32_t address) {
     return memory_map.arena[memory_map.bwram - CARTRIDGE_WINDOW_START + (address & 0x7FFF)];
 }
 
+// BW-RAM is what the SA-1 shares, so the SA-1 must be where the main CPU is. Out of line, so that
+// the common registers' paths keep no registers for it.
+[[gnu::noinline]] uint8_t read_bwram(uint8_t& cell) {
+    sa1_settle();
+    return cell;
+}
+
 inline uint8_t read_served_byte(MapEntry code, uint32_t address) {
     const uint16_t offset = offset_of(address);
     switch (code) {
     case BLOCK_PPU_PORTS: return io_read_ppu(offset);
     case BLOCK_CPU_PORTS: return io_read_cpu(offset);
     case BLOCK_DSP1_PORTS: return dsp1_read(offset);
-    case BLOCK_SRAM_LOROM:
-    case BLOCK_SRAM_WAKE: return lorom_sram(address);
+    case BLOCK_SRAM_LOROM: return lorom_sram(address);
+    case BLOCK_SRAM_WAKE: return read_bwram(lorom_sram(address));
     case BLOCK_SRAM_HIROM: return hirom_sram(address);
     case BLOCK_C4_RAM: return memory_map.io_image[offset];
     case BLOCK_BWRAM_WINDOW:
-    case BLOCK_BWRAM_WAKE: return bwram_window(address);
+    case BLOCK_BWRAM_WAKE: return read_bwram(bwram_window(address));
     default: return high_byte(address);  // Open bus: the last byte that it carried.
     }
 }
@@ -50,6 +57,17 @@ inline uint8_t read_served_byte(MapEntry code, uint32_t address) {
 void write_sram(uint8_t& cell, uint8_t value) {
     cell = value;
     cpu_state.sram_modified = true;
+}
+
+[[gnu::noinline]] void write_bwram_window(uint8_t value, uint32_t address) {
+    sa1_settle();
+    write_sram(bwram_window(address), value);
+}
+
+[[gnu::noinline]] void write_wake_block(uint8_t value, uint16_t offset) {
+    sa1_settle();
+    memory_map.sram[offset] = value;
+    sa1_wake_unless_stopped();
 }
 
 inline void write_served_byte(MapEntry code, uint8_t value, uint32_t address) {
@@ -64,12 +82,9 @@ inline void write_served_byte(MapEntry code, uint8_t value, uint32_t address) {
     case BLOCK_SRAM_HIROM:
         if (memory_map.sram_mask != 0) write_sram(hirom_sram(address), value);
         break;
-    case BLOCK_BWRAM_WINDOW: write_sram(bwram_window(address), value); break;
+    case BLOCK_BWRAM_WINDOW: write_bwram_window(value, address); break;
     case BLOCK_BWRAM_WAKE:
-    case BLOCK_SRAM_WAKE:
-        memory_map.sram[offset] = value;
-        sa1_wake_unless_stopped();
-        break;
+    case BLOCK_SRAM_WAKE: write_wake_block(value, offset); break;
     case BLOCK_C4_RAM:
         memory_map.io_image[offset] = value;
         if (offset == C4_COMMAND) c4_write_command(value);
@@ -128,8 +143,10 @@ Word mem_read_served(uint32_t address) {
         return low | mem_read_byte(address + 1) << 8;
     }
     const MapEntry code = memory_map.read_map[block_of(address)];
-    if (WIDE && code == BLOCK_BWRAM_WAKE)
+    if (WIDE && code == BLOCK_BWRAM_WAKE) {
+        sa1_settle();
         return load_le<Word>(&memory_map.io_image[offset_of(address)]);
+    }
     cpu_state.cycles += cycles_for<Word>(served_cycles(code));
     const uint8_t low = read_served_byte(code, address);
     return WIDE ? low | read_served_byte(code, address + 1) << 8 : low;
@@ -181,9 +198,12 @@ uint8_t mem_peek_byte(uint32_t address) {
     }
 }
 
+// Code that the main CPU fetches from what the SA-1 shares must find it as it is now.
 Position mem_code_base(uint32_t address) {
-    const Position base = backing_memory(memory_map.read_map[block_of(address)]);
-    return base != NOWHERE ? base : SRAM_POSITION;
+    Position base = backing_memory(memory_map.read_map[block_of(address)]);
+    if (base == NOWHERE) base = SRAM_POSITION;
+    sa1_settle_for_code(base + offset_of(address));
+    return base;
 }
 
 Position mem_block_base_speed(uint32_t address) {
@@ -193,7 +213,9 @@ Position mem_block_base_speed(uint32_t address) {
                           : is_ports(entry) ? FAST_CYCLES
                                             : SLOW_CYCLES;
     cpu_state.mem_speed_x2 = 2 * cpu_state.mem_speed;
-    return is_memory(entry) ? entry : mem_code_base(address);
+    if (!is_memory(entry)) return mem_code_base(address);
+    sa1_settle_for_code(entry + offset_of(address));
+    return entry;
 }
 
 void mem_set_pc_base(uint32_t address) {

@@ -78,6 +78,8 @@ Word BusMaster::read(uint32_t address) {
     if (is_memory(entry) && !crosses_block<Word>(address)) [[likely]] {
         cycles += cycles_for<Word>(memory_map.block_cycles[block]);
         if (memory_map.block_is_ram[block]) cpu_state.wait_address = opcode_pc;
+        if (memory_map.block_is_shared[block]) [[unlikely]]
+            sa1_settle();
         return load_le<Word>(arena + (entry + offset_of(address)));
     }
 
@@ -103,6 +105,8 @@ void BusMaster::write(Word value, uint32_t address) {
     if (is_memory(entry) && !crosses_block<Word>(address)) {
         cycles += cycles_for<Word>(memory_map.block_cycles[block]);
         const Position position = entry + offset_of(address);
+        if (memory_map.block_is_shared[block]) [[unlikely]]
+            sa1_settle();
         store_le(arena + position, value);
         if (position == sa1_state.wake_address_1 || position == sa1_state.wake_address_2)
             sa1_wake();

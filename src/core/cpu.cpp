@@ -75,6 +75,8 @@ void execute(MainCpu& cpu, uint8_t opcode) {
 // clang-format on
 
 void run_sa1(MainCpu& cpu) {
+    if (sa1_slice_has_run()) return;
+    if (sa1_may_go_ahead(cpu_state.pc_base + cpu.pc()) && sa1_run_ahead()) return;
     if (!cpu_state.waiting_for_interrupt) return sa1_run_slice();
     // The SA-1 may raise an IRQ, which steps the waiting CPU past its WAI.
     cpu_state.pc = cpu.next_pc;

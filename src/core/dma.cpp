@@ -41,15 +41,28 @@ int address_step(const DmaChannel& channel) {
     return channel.fixed ? 0 : channel.decrement ? -1 : 1;
 }
 
-Source open_source(const DmaChannel& channel) {
+// The `count` offsets that a transfer reads from the bank's view at `base`, which wrap, must find
+// what the SA-1 shares as it is now.
+void settle_source(Position base, const DmaChannel& channel, uint32_t count) {
+    const int step = address_step(channel);
+    const uint16_t first = step < 0 ? channel.a_address + 1 - count : channel.a_address;
+    if (step == 0) count = 1;
+    const uint32_t before_end = BANK_SIZE - first;
+    sa1_settle_at(base + first, std::min(count, before_end));
+    if (count > before_end) sa1_settle_at(base, count - before_end);
+}
+
+Source open_source(const DmaChannel& channel, uint32_t count) {
     const bool from_bwram = (channel.a_bank & 0xF0) == FIRST_BWRAM_BANK;
     if (settings.sa1 && sa1_state.conv_count != 0 && from_bwram &&
         b_bus_register(channel) == VMDATAL) {
+        sa1_settle();
         return {sa1_char_conv_type1(channel), 0, address_step(channel)};
     }
-    const Position base = mem_block_base(long_address(channel.a_bank, channel.a_address));
-    return {memory_map.arena + (base != NOWHERE ? base : ROM_POSITION), channel.a_address,
-            address_step(channel)};
+    Position base = mem_block_base(long_address(channel.a_bank, channel.a_address));
+    if (base == NOWHERE) base = ROM_POSITION;
+    settle_source(base, channel, count);
+    return {memory_map.arena + base, channel.a_address, address_step(channel)};
 }
 
 template <typename Port>
@@ -95,7 +108,7 @@ void send(const DmaChannel& channel, Source source, uint32_t count) {
 
 uint32_t transfer_to_b_bus(DmaChannel& channel, int32_t time) {
     const uint32_t count = std::min(dma_length(channel), static_cast<uint32_t>(time / SLOW_CYCLES));
-    const Source source = open_source(channel);
+    const Source source = open_source(channel, count);
     cpu_state.cycles += static_cast<int32_t>(count) * SLOW_CYCLES;
     channel.a_address += source.step * static_cast<int32_t>(count);
     send(channel, source, count);

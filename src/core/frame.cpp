@@ -9,6 +9,7 @@
 #include "core/ppu.h"
 #include "core/settings.h"
 #include "render/renderer.h"
+#include "sa1/sa1.h"
 #include "sound/apu.h"
 
 namespace {
@@ -98,6 +99,8 @@ void run_lines_before(int end, RunLine run_line) {
 }
 
 void end_frame() {
+    // From here to the next frame, anything may look at the SA-1 and what it shares.
+    sa1_settle();
     if (settings.superfx) fx_end_frame();
     if (settings.sound_emulation && settings.sound_sync) wave_submit_frame();
     cpu_state.scan_line = 0;

@@ -9,6 +9,7 @@
 #include "core/io_registers.h"
 #include "core/ppu.h"
 #include "core/settings.h"
+#include "sa1/sa1.h"
 #include "support/bytes.h"
 
 namespace {
@@ -19,6 +20,8 @@ struct DataCursor {
     Position hdma_block_start, hdma_data_ptr;
 };
 std::array<DataCursor, DMA_CHANNEL_COUNT> cursors;
+
+constexpr uint32_t MOST_UNIT_BYTES = 4;
 
 uint32_t table_position(const DmaChannel& channel) {
     return long_address(channel.a_bank, channel.table_address);
@@ -31,6 +34,7 @@ void locate_data(DmaChannel& channel, DataCursor& cursor) {
     }
     cursor.hdma_block_start = cursor.hdma_data_ptr =
         mem_host_pointer(long_address(channel.indirect_bank, channel.indirect_address));
+    sa1_settle_at(cursor.hdma_data_ptr, MOST_UNIT_BYTES);
 }
 
 // Returns false at the end of the table.
@@ -90,6 +94,13 @@ bool run_channel(unsigned number) {
     return true;
 }
 
+// The channels whose data lie in what the SA-1 shares must find it as it is now.
+[[gnu::noinline]] void settle_for_data(uint8_t mask) {
+    for (unsigned waiting = mask; waiting != 0; waiting &= waiting - 1) {
+        sa1_settle_at(cursors[std::countr_zero(waiting)].hdma_data_ptr, MOST_UNIT_BYTES);
+    }
+}
+
 }  // namespace
 
 void hdma_start_frame() {
@@ -121,6 +132,8 @@ int32_t hdma_next_use(unsigned number, int32_t from) {
 }
 
 uint8_t hdma_do_line(uint8_t mask) {
+    if (sa1_is_ahead()) [[unlikely]]
+        settle_for_data(mask);
     for (unsigned waiting = mask; waiting != 0; waiting &= waiting - 1) {
         const int number = std::countr_zero(waiting);
         if (!run_channel(number)) mask &= ~(1U << number);

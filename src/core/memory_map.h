@@ -60,6 +60,7 @@ enum MapBlockCode : uint32_t {
     BLOCK_BWRAM_PIXELS,
     BLOCK_BWRAM_PIXEL_WINDOW,
     BLOCK_SRAM_WAKE,
+    BLOCK_WORK_RAM,  // in the SA-1's maps: served, so that it reaches work RAM only in step
     BLOCK_CODE_COUNT,
 };
 
@@ -103,6 +104,7 @@ struct MemoryMap {
     std::array<uint8_t, BLOCK_COUNT> block_cycles;
     std::array<bool, BLOCK_COUNT> block_is_ram;
     std::array<bool, BLOCK_COUNT> block_is_rom;
+    std::array<bool, BLOCK_COUNT> block_is_shared;  // memory that the SA-1 may change
 
     // The cartridge, mostly as its header describes it.
     bool hirom, lorom;

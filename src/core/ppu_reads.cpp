@@ -49,7 +49,10 @@ uint8_t read_status() {
 }
 
 uint8_t read_cartridge_register(uint16_t address) {
-    if (settings.sa1) return sa1_read_register(address);
+    if (settings.sa1) {
+        sa1_settle();
+        return sa1_read_register(address);
+    }
     if (address >= FX_REGISTERS_FIRST && address <= FX_REGISTERS_LAST) {
         return settings.superfx ? fx_read_register(address) : high_byte(FX_REGISTERS_FIRST);
     }

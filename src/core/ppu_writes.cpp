@@ -205,6 +205,7 @@ void write_picture_register(uint8_t value, uint16_t address) {
 void write_cartridge_register(uint8_t value, uint16_t address) {
     if (settings.sa1) {
         if (address >= SA1_REGISTERS_FIRST && address <= SA1_REGISTERS_LAST) {
+            sa1_settle();
             return sa1_write_register(value, address);
         }
     } else if (address >= FX_REGISTERS_FIRST && address <= FX_REGISTERS_LAST) {

@@ -16,6 +16,7 @@
 
 void system_reset() {
     constexpr uint8_t POWER_ON_RAM = 0x55;
+    sa1_settle();  // before its memories and registers are cleared
 
     if (settings.superfx) fx_init_default();
     std::fill_n(memory_map.io_image, IO_IMAGE_SIZE, uint8_t{0});

@@ -5,6 +5,7 @@
 #include "render/overlays.h"
 #include "render/render_state.h"
 #include "render/renderer.h"
+#include "sa1/sa1.h"
 
 alignas(PixelGroup) std::array<uint16_t, SCREEN_PIXELS> gfx_screen;
 
@@ -22,6 +23,7 @@ void count_down_to_auto_save() {
     if (cpu_state.sram_save_countdown == 0) {
         cpu_state.sram_save_countdown = settings.auto_save_seconds * memory_map.frame_rate;
     } else if (--cpu_state.sram_save_countdown == 0) {
+        sa1_settle();  // It shares the battery RAM.
         shell_save_sram();
     }
     if (cpu_state.sram_save_countdown == 0) cpu_state.sram_modified = false;

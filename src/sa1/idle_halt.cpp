@@ -28,12 +28,13 @@ void restart() {
 
 }  // namespace
 
-// The loop gets one whole turn in which to see what was written.
+// The loop gets one whole turn in which to see what was written. An SA-1 that runs ahead of the
+// main CPU halts only in step with it, so that the log tells the halt once, and when it came.
 void sa1_note_wait_loop() {
     if (!settings.idle_loop_skip) return;
     if (sa1_state.wait_count == 0) {
         sa1_state.wait_count = 1;
-    } else {
+    } else if (!sa1_held_back()) {
         log_event(HALTED);
         sa1_state.executing = false;
     }

@@ -54,6 +54,12 @@ enum Sa1Request : uint8_t {
     REQUEST_IRQ = 0x80,
 };
 
+// The arithmetic unit's and the bit port's registers, which only the SA-1 uses. Its writes to them,
+// and the bit port's next 16 bits, are the only bytes of the register file that change while it
+// runs ahead of the main CPU.
+constexpr uint16_t SA1_UNITS_FIRST = SA1_MCNT;
+constexpr uint16_t SA1_UNITS_END = SA1_VDA + 3;
+
 constexpr uint8_t CCNT_RESET = 0x20;
 constexpr uint8_t CCNT_WAIT = 0x40;
 

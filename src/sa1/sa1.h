@@ -37,6 +37,7 @@ struct Sa1State {
     bool stopped;  // the main CPU holds it in reset or wait
     Position pc_base;
     const uint8_t* code;  // the arena at `pc_base`, so that a fetch is one addition
+    uint32_t code_block;  // the block whose memory `pc_base` is, while the maps show it so
 
     // The idle halt: a game's known wait loop, and the bytes whose change can end it.
     Position known_wait_address;
@@ -44,7 +45,6 @@ struct Sa1State {
     uint32_t wait_count;
     Position wake_address_1, wake_address_2;
 
-    BlockMap read_map, write_map;
     uint8_t switched_rom_slots;  // bit n: the game has written the bank register of slot n
     Position bwram_window;
     uint8_t bitmap_format;  // bits per pixel of the pixel views: 2 or 4
@@ -56,8 +56,89 @@ struct Sa1State {
 
     uint32_t conv_count;      // conversion type 1: 1 while armed; type 2: the pairs of rows held
     uint8_t bitport_pending;  // bits already taken of the word at the bit port's address
+
+    // Last, as only register writes change them, and the SA-1 makes none of those while it is
+    // ahead of the main CPU.
+    BlockMap read_map, write_map;
 };
 inline Sa1State sa1_state;
+
+// The SA-1 runs some slices ahead of the main CPU at a time, while nothing that it does can reach
+// the main CPU, so that each CPU's instructions follow one another on the host. The main CPU
+// counts off the slices that were run for its instructions. Before it looks at anything that the
+// SA-1 may have changed, the SA-1 goes back to where it was when the slices began, and runs again
+// only those slices that the main CPU has reached. So each CPU sees the other as if the SA-1 had
+// run its slice after every instruction of the main CPU.
+struct Sa1Lead {
+    uint32_t run;       // slices run since the SA-1 was last level with the main CPU
+    int32_t unreached;  // of those, the ones whose instruction of the main CPU is still to come
+    uint32_t in_step;   // slices to run one at a time before the SA-1 goes ahead again
+
+    // While slices are run ahead: their effects are undone if need be.
+    bool ahead;
+    int32_t chain;      // slices that the handlers may still go on to, one after another
+    bool held_back;     // one of them met what would reach the main CPU...
+    int32_t chain_met;  // ...while `chain` was this
+};
+inline Sa1Lead sa1_lead;
+
+inline bool sa1_is_ahead() {
+    return sa1_lead.unreached > 0;
+}
+
+// After an instruction of the main CPU: whether its slice has already run.
+inline bool sa1_slice_has_run() {
+    if (--sa1_lead.unreached >= 0) [[likely]]
+        return true;
+    sa1_lead.unreached = 0;
+    return false;
+}
+
+// Brings the SA-1 back to the main CPU.
+void sa1_fall_back();
+
+// Before the main CPU reads or writes anything that the SA-1 shares with it.
+inline void sa1_settle() {
+    if (sa1_is_ahead()) [[unlikely]]
+        sa1_fall_back();
+}
+
+// Whether the arena holds what the SA-1 may change, its registers, I-RAM or BW-RAM, in any of the
+// `length` bytes from `first`.
+constexpr bool sa1_shares(Position first, uint32_t length = 1) {
+    constexpr Position REGISTERS = IO_IMAGE_POSITION + SA1_REGISTERS_FIRST;
+    constexpr Position IRAM_BLOCK_END = IO_IMAGE_POSITION + SA1_IRAM + BLOCK_SIZE;
+    const auto meets = [&](Position start, Position end) {
+        return first < end && first + length > start;
+    };
+    return length != 0 &&
+           (meets(REGISTERS, IRAM_BLOCK_END) || meets(SRAM_POSITION, SRAM_POSITION + SRAM_SIZE));
+}
+
+// Before the main CPU or a DMA reads or writes the arena there without the bus.
+inline void sa1_settle_at(Position first, uint32_t length = 1) {
+    if (sa1_is_ahead() && sa1_shares(first, length)) [[unlikely]]
+        sa1_fall_back();
+}
+
+// The most slices that the SA-1 runs ahead of the main CPU at a time.
+constexpr uint32_t SA1_LEAD_SLICES = 128;
+
+// Whether the main CPU's code at `position` may fetch what the SA-1 shares, where its fetches do
+// not pass the bus: code in BW-RAM, or in the register image up to the CPU's own registers, from
+// where a branch or running on reaches I-RAM. Nor may it run into BW-RAM within a lead.
+constexpr bool sa1_shares_code(Position position) {
+    constexpr uint32_t FETCHES_IN_LEAD = 4 * SA1_LEAD_SLICES;
+    constexpr Position CPU_PORTS_END = IO_IMAGE_POSITION + CARTRIDGE_WINDOW_START;
+    return (position >= IO_IMAGE_POSITION && position < CPU_PORTS_END) ||
+           (position >= SRAM_POSITION - FETCHES_IN_LEAD && position < SRAM_POSITION + SRAM_SIZE);
+}
+
+// Where the main CPU's fetches are to go on: the SA-1 must be where it is, and stays in step.
+inline void sa1_settle_for_code(Position position) {
+    if (sa1_is_ahead() && sa1_shares_code(position)) [[unlikely]]
+        sa1_fall_back();
+}
 
 // Forgets all of the previous cartridge and derives the SA-1's maps from the main CPU's.
 void sa1_build_maps();

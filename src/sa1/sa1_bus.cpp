@@ -1,13 +1,24 @@
 #include "sa1/sa1_bus.h"
 
+#include "sa1/register_file.h"
+
 namespace {
 
 uint32_t window_offset(uint32_t address) {
     return offset_of(address) - CARTRIDGE_WINDOW_START;
 }
 
+Position window_position(uint32_t address) {
+    return sa1_state.bwram_window + window_offset(address);
+}
+
 uint8_t& window_byte(uint32_t address) {
-    return memory_map.arena[sa1_state.bwram_window + window_offset(address)];
+    return memory_map.arena[window_position(address)];
+}
+
+uint8_t& window_byte_to_write(uint32_t address) {
+    sa1_note_write(window_position(address));
+    return window_byte(address);
 }
 
 // Games keep their variables there, so such a word is not split into bytes.
@@ -18,24 +29,57 @@ bool word_in_window(uint32_t address) {
 
 // The pixel views give an address to each 2 or 4 bits of BW-RAM, the lowest bits first.
 struct Pixel {
-    uint8_t& byte;
+    Position position;
     unsigned shift;
 
     static unsigned mask() { return (1U << sa1_state.bitmap_format) - 1; }
-    uint8_t read() const { return byte >> shift & mask(); }
-    void write(uint8_t value) const { byte ^= ((read() ^ value) & mask()) << shift; }
+    uint8_t& byte() const { return memory_map.arena[position]; }
+    uint8_t read() const { return byte() >> shift & mask(); }
+
+    void write(uint8_t value) const {
+        sa1_note_write(position);
+        byte() ^= ((read() ^ value) & mask()) << shift;
+    }
 };
 
 // Banks 0x60-0x6F repeat the first 64 KB.
 Pixel pixel_in_banks(uint32_t address) {
     const uint32_t bit = address * sa1_state.bitmap_format;
-    return {memory_map.sram[bit / 8 % BANK_SIZE], bit % 8};
+    return {SRAM_POSITION + bit / 8 % BANK_SIZE, bit % 8};
 }
 
 Pixel pixel_in_window(uint32_t address) {
     const uint32_t bit = window_offset(address) * sa1_state.bitmap_format;
     const uint32_t start = sa1_state.bwram_window - SRAM_POSITION;
-    return {memory_map.sram[(start + bit / 8) % SRAM_SIZE], bit % 8};
+    return {SRAM_POSITION + (start + bit / 8) % SRAM_SIZE, bit % 8};
+}
+
+// Work RAM, which the main CPU uses without a word to the SA-1.
+uint8_t& work_ram(uint32_t address) {
+    return memory_map.ram[address % RAM_SIZE];
+}
+
+// While the SA-1 runs ahead, only the arithmetic unit and the bit port are its own: every other
+// register either reaches the main CPU, or its reading is reported.
+bool is_private_read(uint16_t address) {
+    return (address >= SA1_MR && address < SA1_MR + 5) || address == SA1_VDP ||
+           address == SA1_VDP + 1;
+}
+
+// Writes outside the register file, or to the read-only registers, have no effect.
+bool is_private_write(uint16_t address) {
+    return address < SA1_REGISTERS_FIRST || address >= SA1_SFR ||
+           (address >= SA1_UNITS_FIRST && address < SA1_UNITS_END);
+}
+
+uint8_t read_register(uint16_t address) {
+    if (!is_private_read(address) && sa1_held_back()) return 0;
+    return sa1_read_register(address);
+}
+
+void write_register(uint8_t value, uint16_t address) {
+    if (!is_private_write(address) && sa1_held_back()) return;
+    sa1_write_register(value, address);
 }
 
 }  // namespace
@@ -43,10 +87,11 @@ Pixel pixel_in_window(uint32_t address) {
 uint8_t sa1_read_byte(uint32_t address) {
     const MapEntry entry = sa1_state.read_map[block_of(address)];
     switch (entry) {
-    case BLOCK_PPU_PORTS: return sa1_read_register(offset_of(address));
+    case BLOCK_PPU_PORTS: return read_register(offset_of(address));
     case BLOCK_BWRAM_WINDOW: return window_byte(address);
     case BLOCK_BWRAM_PIXELS: return pixel_in_banks(address).read();
     case BLOCK_BWRAM_PIXEL_WINDOW: return pixel_in_window(address).read();
+    case BLOCK_WORK_RAM: return sa1_held_back() ? 0 : work_ram(address);
     default: return is_memory(entry) ? memory_map.arena[entry + offset_of(address)] : 0;
     }
 }
@@ -59,25 +104,29 @@ uint16_t sa1_read_word(uint32_t address) {
 
 void sa1_write_byte(uint8_t value, uint32_t address) {
     switch (sa1_state.write_map[block_of(address)]) {
-    case BLOCK_PPU_PORTS: sa1_write_register(value, offset_of(address)); break;
-    case BLOCK_BWRAM_WINDOW: window_byte(address) = value; break;
+    case BLOCK_PPU_PORTS: write_register(value, offset_of(address)); break;
+    case BLOCK_BWRAM_WINDOW: window_byte_to_write(address) = value; break;
     case BLOCK_BWRAM_PIXELS: pixel_in_banks(address).write(value); break;
     case BLOCK_BWRAM_PIXEL_WINDOW: pixel_in_window(address).write(value); break;
+    case BLOCK_WORK_RAM:
+        if (!sa1_held_back()) work_ram(address) = value;
+        break;
     default: sa1_write_memory(value, address);
     }
 }
 
 void sa1_write_word(uint16_t value, uint32_t address) {
-    if (word_in_window(address)) return store_le(&window_byte(address), value);
+    if (word_in_window(address)) return store_le(&window_byte_to_write(address), value);
     sa1_write_byte(low_byte(value), address);
     sa1_write_byte(high_byte(value), address + 1);
 }
 
-Position sa1_served_code_base(MapEntry code) {
+Position sa1_served_code_base(MapEntry code, uint32_t address) {
     switch (code) {
     case BLOCK_PPU_PORTS: return IO_IMAGE_POSITION - PPU_PORTS_START;
     case BLOCK_CPU_PORTS: return IO_IMAGE_POSITION - CPU_PORTS_START;
     case BLOCK_BWRAM_WINDOW: return sa1_state.bwram_window - CARTRIDGE_WINDOW_START;
+    case BLOCK_WORK_RAM: return RAM_POSITION + (address >> 16 & 1) * BANK_SIZE;
     default: return RAM_POSITION;
     }
 }

@@ -56,8 +56,9 @@ inline void sa1_select_op_table() {
     sa1_flags.op_table = &sa1_op_tables[p & FLAG_EMULATION ? 0 : TABLE_FOR_M_AND_X[widths]];
 }
 
-// After each instruction of the main CPU, while `sa1_state.executing` is set.
-void sa1_run_slice();
+// After each instruction of the main CPU, while `sa1_state.executing` is set. While the SA-1 runs
+// ahead, the handlers go on to up to `more` slices after it, one after another.
+void sa1_run_slice(int32_t more = 0);
 
 // Runs the one instruction at the program counter, whether the SA-1 is executing or not.
 void sa1_run_instruction();
@@ -67,3 +68,33 @@ void sa1_cpu_reset();
 
 // A jump or a branch has led to the game's wait loop.
 void sa1_note_wait_loop();
+
+// Whether something that would reach the main CPU must wait for it. While the SA-1 runs ahead,
+// this ends the lead before the instruction, which runs again in step with the main CPU.
+inline bool sa1_held_back() {
+    if (!sa1_lead.ahead) return false;
+    if (!sa1_lead.held_back) sa1_lead.chain_met = sa1_lead.chain;
+    sa1_lead.held_back = true;
+    sa1_lead.chain = 0;  // This slice is the last.
+    return true;
+}
+
+// Whether the SA-1 runs code in work RAM, which the main CPU writes without a word to the SA-1.
+// A served block's code base may lie there too.
+constexpr bool sa1_runs_work_ram(Position pc_base) {
+    return pc_base - RAM_POSITION < RAM_SIZE;
+}
+
+// After a main-CPU instruction whose slice is still to run: whether the SA-1 may go ahead. After
+// it has had to come back, it first runs some slices in step.
+inline bool sa1_may_go_ahead(Position main_code) {
+    if (sa1_lead.in_step != 0) {
+        --sa1_lead.in_step;
+        return false;
+    }
+    return !sa1_shares_code(main_code) && !sa1_runs_work_ram(sa1_state.pc_base);
+}
+
+// Runs this slice and up to SA1_LEAD_SLICES - 1 more, as far as nothing in them reaches the main
+// CPU. Returns false, with nothing run, where already the first would.
+bool sa1_run_ahead();

@@ -32,8 +32,12 @@ void sa1_op(const uint8_t* instruction, uint32_t pc) {
     constexpr auto handler = w65816::opcode_matrix<Cpu>[OPCODE];
     Cpu cpu{.operand = instruction + 1, .program_counter = static_cast<uint16_t>(pc + 1)};
     handler(cpu);
-    if constexpr (PLACE + 1 < SA1_SLICE_LENGTH) {
-        if (!cpu.may_stop || sa1_state.executing) return run_instruction<PLACE + 1>(cpu.pc());
+    if (!cpu.may_stop || sa1_state.executing) {
+        if constexpr (PLACE + 1 < SA1_SLICE_LENGTH) {
+            return run_instruction<PLACE + 1>(cpu.pc());
+        } else if (--sa1_lead.chain >= 0) {
+            return run_instruction<0>(cpu.pc());
+        }
     }
     cpu.store();
 }
@@ -78,7 +82,8 @@ void sa1_irq_entry() {
 constexpr std::array<Sa1OpTable, SA1_OP_TABLES> sa1_op_tables =
     op_tables(std::make_index_sequence<SA1_OP_TABLES>{});
 
-void sa1_run_slice() {
+void sa1_run_slice(int32_t more) {
+    sa1_lead.chain = more;
     if (sa1_state.flags & SA1_EVENT_IRQ) [[unlikely]] {
         serve_interrupt();
         if (!sa1_state.executing) return;  // Its stack may lie on the control register.
@@ -88,6 +93,7 @@ void sa1_run_slice() {
 
 // As the last of a slice.
 void sa1_run_instruction() {
+    sa1_lead.chain = 0;
     run_instruction<SA1_SLICE_LENGTH - 1>(sa1_registers.pc);
 }
 
@@ -101,5 +107,6 @@ void sa1_cpu_reset() {
 
     // The window moves back, but if it showed pixels it goes on showing them.
     sa1_state.bwram_window = SRAM_POSITION;
+    sa1_forget_code_block();
     sa1_register(SA1_BMAP) = 0;
 }

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "sa1/register_file.h"
+#include "sa1/sa1_bus.h"
 #include "sa1/units.h"
 
 namespace {
@@ -30,7 +31,10 @@ End bwram_end(uint32_t address) {
 // "ROM" is whatever memory the SA-1 has at the address.
 End rom_end(uint32_t address) {
     const MapEntry entry = sa1_state.read_map[block_of(address)];
-    return {(is_memory(entry) ? entry : ROM_POSITION) + offset_of(address), BANK_SIZE - 1};
+    const Position base = is_memory(entry)          ? entry
+                          : entry == BLOCK_WORK_RAM ? sa1_served_code_base(entry, address)
+                                                    : ROM_POSITION;
+    return {base + offset_of(address), BANK_SIZE - 1};
 }
 
 End source_end() {

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "sa1/register_file.h"
+#include "sa1/sa1_bus.h"
 #include "sa1/sa1_core.h"
 #include "sa1/units.h"
 
@@ -13,6 +14,7 @@ constexpr uint32_t BANK_COUNT = 0x100;
 constexpr uint32_t MEGABYTE = 0x100000;
 constexpr uint32_t UPPER_HALF_START = 0x8000;
 constexpr uint32_t PIXEL_BANKS_START = 0x600000;
+constexpr uint32_t WORK_RAM_BANKS_START = 0x7E0000;
 
 constexpr uint8_t XB_MEGABYTE = 0x07;
 constexpr uint8_t BMAP_BANK = 0x07;
@@ -36,6 +38,7 @@ void map_in_system_banks(uint32_t offset, MapEntry entry) {
             sa1_state.read_map[block] = sa1_state.write_map[block] = entry;
         }
     }
+    sa1_forget_code_block();
 }
 
 void map_window(MapBlockCode code) {
@@ -58,6 +61,7 @@ void map_rom_slot(unsigned slot, EntryFor entry_for) {
                          UPPER_HALF_START + offset % UPPER_HALF_START),
             offset);
     }
+    sa1_forget_code_block();
 }
 
 }  // namespace
@@ -66,6 +70,7 @@ void sa1_build_maps() {
     sa1_state = {};
     sa1_registers = {};
     sa1_flags = {};
+    sa1_lead = {};
     sa1_char_conv_clear();
 
     sa1_state.read_map = memory_map.read_map;
@@ -76,7 +81,9 @@ void sa1_build_maps() {
     for (BlockMap* map : {&sa1_state.read_map, &sa1_state.write_map}) {
         std::fill_n(&(*map)[block_of(PIXEL_BANKS_START)], MEGABYTE / BLOCK_SIZE,
                     BLOCK_BWRAM_PIXELS);
+        std::fill_n(&(*map)[block_of(WORK_RAM_BANKS_START)], RAM_SIZE / BLOCK_SIZE, BLOCK_WORK_RAM);
     }
+    sa1_forget_code_block();
 
     for (uint32_t bank = 0; bank < BANK_COUNT; ++bank) {
         unswitched_rom[bank] = memory_map.read_map[block_of(long_address(bank, UPPER_HALF_START))];
@@ -117,6 +124,7 @@ void sa1_map_bwram_bank(uint8_t bmap) {
     const uint32_t start =
         pixels ? (bmap & ~BMAP_PIXELS) * PIXEL_WINDOW_STEP : (bmap & BMAP_BANK) * WINDOW_SIZE;
     sa1_state.bwram_window = SRAM_POSITION + start % SRAM_SIZE;
+    sa1_forget_code_block();
 }
 
 void sa1_set_bitmap_format(uint8_t bbf) {

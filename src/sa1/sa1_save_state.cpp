@@ -99,6 +99,7 @@ void restore_units() {
 }  // namespace
 
 void sa1_store_registers() {
+    sa1_settle();
     set_byte(sa1_registers.p, 0, sa1_pack_p());
 
     clear_memo();

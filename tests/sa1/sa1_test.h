@@ -52,7 +52,9 @@ protected:
     // Stores bytes wherever the SA-1 has `address` mapped, ROM included.
     static void put(uint32_t address, const Bytes& bytes) {
         for (const uint8_t byte : bytes) {
-            memory_map.arena[sa1_state.read_map[block_of(address)] + offset_of(address)] = byte;
+            const MapEntry entry = sa1_state.read_map[block_of(address)];
+            const Position base = is_memory(entry) ? entry : sa1_served_code_base(entry, address);
+            memory_map.arena[base + offset_of(address)] = byte;
             ++address;
         }
     }
