@@ -67,6 +67,7 @@ void shell_pace_frame() {
 
 void shell_save_sram() {
     ++headless.auto_saves;
+    headless.saved_sram.assign(memory_map.sram, memory_map.sram + SRAM_SIZE);
 }
 
 uint32_t host_tick_count() {

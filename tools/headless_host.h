@@ -13,7 +13,8 @@ struct HeadlessHost {
     std::vector<uint8_t> sound;  // every buffer mixed while `record_sound` was set
     uint32_t frames_shown = 0;
     uint32_t auto_saves = 0;
-    std::string sa1_log_path;  // empty: no log
+    std::vector<uint8_t> saved_sram;  // the battery RAM as the last auto-save found it
+    std::string sa1_log_path;         // empty: no log
 };
 inline HeadlessHost headless;
 
