@@ -21,7 +21,8 @@ void run_instruction(uint16_t pc) {
 // counter in a host register. So each has a jump of its own to the next handler, which the host can
 // predict from the instruction before: the SA-1's programs mostly go round in loops. One jump for
 // all would see the instructions as the slices cut them up. Only an instruction that may have
-// stopped the SA-1 looks whether it still executes.
+// stopped the SA-1 looks whether it still executes. While the SA-1 runs ahead of the main CPU,
+// the last of a slice goes on to the next slice in the same way, as long as the chain lasts.
 //
 // With the sanitizers' checks in them, the twelve flattened tables would take minutes to compile.
 template <typename Cpu, size_t OPCODE, int PLACE>
