@@ -62,7 +62,8 @@ uint8_t& work_ram(uint32_t address) {
 // While the SA-1 runs ahead, only the arithmetic unit and the bit port are its own: every other
 // register either reaches the main CPU, or its reading is reported.
 bool is_private_read(uint16_t address) {
-    return (address >= SA1_MR && address < SA1_MR + 5) || address == SA1_VDP ||
+    constexpr uint16_t RESULT_BYTES = 5;  // 40 bits
+    return (address >= SA1_MR && address < SA1_MR + RESULT_BYTES) || address == SA1_VDP ||
            address == SA1_VDP + 1;
 }
 

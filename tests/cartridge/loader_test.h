@@ -14,11 +14,6 @@
 constexpr uint32_t KB = 1024;
 constexpr uint32_t MB = 1024 * KB;
 
-inline Bytes operator+(Bytes first, const Bytes& second) {
-    first.insert(first.end(), second.begin(), second.end());
-    return first;
-}
-
 inline Bytes bytes_of(std::string_view text) {
     return {text.begin(), text.end()};
 }

@@ -3,6 +3,7 @@
 #include <limits>
 #include <vector>
 
+#include "core/io_registers.h"
 #include "sa1/sa1_test.h"
 
 namespace {
@@ -12,11 +13,6 @@ constexpr uint8_t INC_DIRECT = 0xE6, INC_ABSOLUTE = 0xEE, LDA_DIRECT = 0xA5, LDA
                   STZ_ABSOLUTE = 0x9C, STA_ABSOLUTE_X = 0x9D, CMP_IMMEDIATE = 0xC9, BEQ = 0xF0,
                   BNE = 0xD0, BRA = 0x80, JMP_ABSOLUTE = 0x4C, CLI = 0x58, RTI = 0x40;
 constexpr uint8_t TO_ITSELF = 0xFE;
-
-Bytes operator+(Bytes first, const Bytes& second) {
-    first.insert(first.end(), second.begin(), second.end());
-    return first;
-}
 
 Bytes word(uint16_t value) {
     return {low_byte(value), high_byte(value)};
@@ -103,7 +99,10 @@ TEST_F(Sa1RunAhead, TheMainCpuFindsWhatTheSa1HasDoneBeforeEachOfItsInstructions)
 // Each way that the two CPUs meet, run once with the SA-1 ahead and once in step throughout.
 TEST_F(Sa1RunAhead, EachCpuSeesTheOtherAsIfTheSa1RanInStep) {
     const uint16_t REPLY = IRAM_IN_BANK_0 + 0x21, REQUEST = IRAM_IN_BANK_0 + 0x20;
-    const Bytes start_dma = {LDA_IMMEDIATE, 1, STA_ABSOLUTE, 0x0B, 0x42};
+    // Channel 0 copies DMA_BYTES of I-RAM from DMA_SOURCE to work RAM, a byte at a time through
+    // WMDATA.
+    constexpr uint16_t DMA_SOURCE = IRAM_IN_BANK_0 + 0x10, DMA_BYTES = 4;
+    const Bytes start_dma = Bytes{LDA_IMMEDIATE, 1, STA_ABSOLUTE} + word(MDMAEN);
     const struct {
         const char* what;
         Programs programs;
@@ -131,9 +130,9 @@ TEST_F(Sa1RunAhead, EachCpuSeesTheOtherAsIfTheSa1RanInStep) {
         {"a DMA takes I-RAM that the SA-1 is changing into work RAM",
          {.sa1 = {INC_DIRECT, 0x10, INC_DIRECT, 0x11, BRA, 0xFA},
           .main = START_SA1 + nops(250) + start_dma + nops(333) +
-                  Bytes{LDA_IMMEDIATE, 4, STA_ABSOLUTE, 0x05, 0x43, LDA_IMMEDIATE, 0x10,
-                        STA_ABSOLUTE, 0x02, 0x43} +
-                  start_dma + Bytes{BRA, TO_ITSELF}},
+                  Bytes{LDA_IMMEDIATE, DMA_BYTES, STA_ABSOLUTE} + word(dma_register(0, DASL)) +
+                  Bytes{LDA_IMMEDIATE, low_byte(DMA_SOURCE), STA_ABSOLUTE} +
+                  word(dma_register(0, A1TL)) + start_dma + Bytes{BRA, TO_ITSELF}},
          true},
         {"the SA-1 waits for an interrupt, which the main CPU sends",
          {.sa1 = {INC_DIRECT, 0x10, LDA_DIRECT, 0x10, CMP_IMMEDIATE, 50, BNE, 0xF8, WAI, INC_DIRECT,
@@ -170,8 +169,9 @@ TEST_F(Sa1RunAhead, EachCpuSeesTheOtherAsIfTheSa1RanInStep) {
         const Bytes code_in_iram = {LDA_IMMEDIATE, 0,   STA_ABSOLUTE_X, 0x00, 0x02,
                                     INX,           BNE, 0xF8,           BRA,  TO_ITSELF};
         std::copy(code_in_iram.begin(), code_in_iram.end(), iram() + 0x100);
-        write(0x4300, Bytes{0x00, 0x80} + word(IRAM_IN_BANK_0 + 0x10) + Bytes{0x00} + word(4));
-        write(0x2181, {0x00, 0x01, 0x00});
+        write(dma_register(0, DMAP),
+              Bytes{0, low_byte(WMDATA)} + word(DMA_SOURCE) + Bytes{0} + word(DMA_BYTES));
+        write(WMADDL, {0x00, 0x01, 0x00});
     };
 
     for (const auto& c : cases) {
