@@ -29,10 +29,15 @@ struct MainCpu : BusMaster {
     // is set when the low byte is 0. The other flags stay in `r.p`.
     uint16_t nz = nz_of_status(r.p);
 
+    // What masks an IRQ at the coming boundary: I as it stood before the instruction just run, for
+    // CLI, SEI, REP, SEP and PLP change it only as they end.
+    bool irq_masked = cpu_state.irq_masked;
+
     // Hands everything back to the records.
     void store() const {
         r.p = (r.p & FLAG_EMULATION) | status();
         r.pc = cpu_state.pc = next_pc;
+        cpu_state.irq_masked = irq_masked;
         publish();
     }
 
@@ -111,6 +116,9 @@ struct MainCpu : BusMaster {
     }
 
     static void after_status_pulled() { w65816::confine_stack(r); }
+
+    // But an interrupt's entry and RTI set or pull I in time.
+    void irq_mask_takes_effect() { irq_masked = r.p & FLAG_IRQ_DISABLE; }
 
     // Flags.
 
