@@ -84,7 +84,8 @@ struct MainCpu : BusMaster {
         return r.d + offset + index;
     }
 
-    static uint16_t block_move_index_mask() { return 0xFFFF; }
+    // MVN and MVP step X and Y in their width, as every other instruction does.
+    static uint16_t block_move_index_mask() { return index_8() ? 0xFF : 0xFFFF; }
 
     // The stack is always in work RAM, wherever S points.
 

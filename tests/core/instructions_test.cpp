@@ -183,6 +183,33 @@ TEST_F(Instructions, BlockMovesCopyOneByteATurn) {
     EXPECT_EQ(get(0x7E2000, 4), (Bytes{1, 1, 2, 3}));
 }
 
+TEST_F(Instructions, BlockMovesStepEightBitIndexesWithinAByte) {
+    put(0x7E0000, {1, 2, 3});
+    put(0x7E00FF, {4});
+    const struct {
+        uint8_t opcode;
+        uint16_t x, y;
+        Bytes at_7f00fe;  // 7F:00FE, 7F:00FF, 7F:0000, 7F:0001 afterwards
+        uint16_t x_after, y_after;
+    } cases[] = {
+        {0x54, 0xFF, 0xFE, {4, 1, 2, 3}, 0x03, 0x02},  // MVN
+        {0x44, 0x02, 0x01, {4, 1, 2, 3}, 0xFE, 0xFD},  // MVP
+    };
+    for (const auto& c : cases) {
+        put(0x7F00FE, {0x55, 0x55});
+        put(0x7F0000, {0x55, 0x55});
+        start({c.opcode, 0x7F, 0x7E}, {.p = X8, .a = 3, .x = c.x, .y = c.y});
+        for (int turn = 0; turn < 4; ++turn) step();
+        EXPECT_EQ(cpu_registers.pc, START + 3) << +c.opcode;
+        Bytes moved = get(0x7F00FE, 2);
+        const Bytes low = get(0x7F0000, 2);
+        moved.insert(moved.end(), low.begin(), low.end());
+        EXPECT_EQ(moved, c.at_7f00fe) << +c.opcode;
+        EXPECT_EQ(cpu_registers.x, c.x_after) << +c.opcode;
+        EXPECT_EQ(cpu_registers.y, c.y_after) << +c.opcode;
+    }
+}
+
 TEST_F(Instructions, PeiReachesTheDmaRegistersButNeverTheRom) {
     put(0x10, {0x01, 0x18});
     start({0xD4, 0x10}, {.s = 0x4301});
