@@ -53,8 +53,20 @@ struct MainCpu : BusMaster {
     template <int BYTES>
     uint32_t fetch() {
         cycles += BYTES == 2 ? cpu_state.mem_speed_x2 : BYTES * cpu_state.mem_speed;
+        const uint16_t first = next_pc;
         next_pc += BYTES;
+        if (offset_of(first - 1) > 0xFFFF - BYTES) [[unlikely]]
+            return fetch_across_bank_end(first, BYTES);
         return w65816::operand_at<BYTES>(arena + opcode_pc + 1);
+    }
+
+    // Like the program counter, an operand that runs past bank:FFFF goes on at bank:0000.
+    uint32_t fetch_across_bank_end(uint16_t first, int bytes) const {
+        uint32_t operand = 0;
+        for (int i = 0; i < bytes; ++i) {
+            operand |= arena[cpu_state.pc_base + offset_of(first + i)] << 8 * i;
+        }
+        return operand;
     }
 
     uint16_t pc() const { return next_pc; }

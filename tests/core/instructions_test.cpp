@@ -230,4 +230,29 @@ TEST_F(Instructions, TheProgramCounterWrapsWithinItsBank) {
     EXPECT_EQ(cpu_state.pc_base + cpu_state.pc, mem_host_pointer(0x7F0000));
 }
 
+TEST_F(Instructions, AnOperandThatRunsPastTheBanksEndGoesOnAtItsStart) {
+    const struct {
+        const char* name;
+        uint16_t opcode_at;
+        Bytes bytes;  // from the opcode on, across 7F:FFFF
+        uint16_t p, y, pc;
+    } cases[] = {
+        {"LDY #$94", 0xFFFF, {0xA0, 0x94}, X8, 0x94, 0x0001},
+        {"LDY #$1294", 0xFFFE, {0xA0, 0x94, 0x12}, 0, 0x1294, 0x0001},
+        {"JML $7F2000", 0xFFFE, {0x5C, 0x00, 0x20, 0x7F}, 0, 0, 0x2000},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (size_t i = 0; i < c.bytes.size(); ++i) {
+            put(long_address(0x7F, offset_of(c.opcode_at + i)), {c.bytes[i]});
+        }
+        start({0x5C, low_byte(c.opcode_at), high_byte(c.opcode_at), 0x7F}, {.p = c.p});
+        step();
+        step();
+        EXPECT_EQ(cpu_registers.y, c.y);
+        EXPECT_EQ(cpu_registers.pc, c.pc);
+        EXPECT_EQ(+cpu_registers.pb, 0x7F);
+    }
+}
+
 }  // namespace
