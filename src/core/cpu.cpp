@@ -37,16 +37,14 @@ void serve_interrupts(MainCpu& cpu) {
     }
     if (!(cpu_state.flags & EVENT_IRQ)) return;
 
-    const bool masked = cpu_registers.p & FLAG_IRQ_DISABLE;
     if (cpu_state.irq_delay != 0) {
-        // A masked IRQ keeps one turn in hand, so the instruction after CLI still runs first.
-        if (--cpu_state.irq_delay == 0 && masked) cpu_state.irq_delay = 1;
+        --cpu_state.irq_delay;
         return;
     }
     leave_wai(cpu);
     if (cpu_state.irq_sources == 0 || settings.irqs_disabled) {
         cpu_state.flags &= ~EVENT_IRQ;
-    } else if (!masked) {
+    } else if (!cpu.irq_masked) {
         enter_interrupt(cpu, IRQ);
     }
 }
@@ -95,6 +93,8 @@ void cpu_run(int32_t target) {
     MainCpu cpu{{}, target};
     while (cpu.cycles < target) {
         if (cpu_state.flags != 0) serve_interrupts(cpu);
+        // The CPU looks at I for an IRQ before an instruction has changed it.
+        cpu.irq_masked = cpu_registers.p & FLAG_IRQ_DISABLE;
         execute(cpu, cpu.fetch_opcode());
         if (sa1_state.executing) run_sa1(cpu);
     }
@@ -106,6 +106,7 @@ void cpu_reset() {
     const uint16_t start = mem_read_word(w65816::RESET_VECTOR);
     cpu_state = {
         .flags = cpu_state.flags & LASTING_FLAGS,
+        .irq_masked = true,
         .run_target = settings.hblank_start,
         .fast_rom_speed = SLOW_CYCLES,
         .nmi_delay_reload = cpu_state.nmi_delay_reload,

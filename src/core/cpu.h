@@ -63,6 +63,7 @@ struct MainCpuState {
     bool nmi_active;
     uint8_t irq_sources;
     bool waiting_for_interrupt;  // `pc` rests on a WAI
+    bool irq_masked;             // I as it stood before the instruction just run
     bool dma_running;
     uint8_t next_event;  // a LineEvent
 

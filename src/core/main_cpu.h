@@ -29,10 +29,15 @@ struct MainCpu : BusMaster {
     // is set when the low byte is 0. The other flags stay in `r.p`.
     uint16_t nz = nz_of_status(r.p);
 
+    // What masks an IRQ at the coming boundary: I as it stood before the instruction just run, for
+    // CLI, SEI, REP, SEP and PLP change it only as they end.
+    bool irq_masked = cpu_state.irq_masked;
+
     // Hands everything back to the records.
     void store() const {
         r.p = (r.p & FLAG_EMULATION) | status();
         r.pc = cpu_state.pc = next_pc;
+        cpu_state.irq_masked = irq_masked;
         publish();
     }
 
@@ -48,8 +53,20 @@ struct MainCpu : BusMaster {
     template <int BYTES>
     uint32_t fetch() {
         cycles += BYTES == 2 ? cpu_state.mem_speed_x2 : BYTES * cpu_state.mem_speed;
+        const uint16_t first = next_pc;
         next_pc += BYTES;
+        if (offset_of(first - 1) > 0xFFFF - BYTES) [[unlikely]]
+            return fetch_across_bank_end(first, BYTES);
         return w65816::operand_at<BYTES>(arena + opcode_pc + 1);
+    }
+
+    // Like the program counter, an operand that runs past bank:FFFF goes on at bank:0000.
+    uint32_t fetch_across_bank_end(uint16_t first, int bytes) const {
+        uint32_t operand = 0;
+        for (int i = 0; i < bytes; ++i) {
+            operand |= arena[cpu_state.pc_base + offset_of(first + i)] << 8 * i;
+        }
+        return operand;
     }
 
     uint16_t pc() const { return next_pc; }
@@ -79,7 +96,8 @@ struct MainCpu : BusMaster {
         return r.d + offset + index;
     }
 
-    static uint16_t block_move_index_mask() { return 0xFFFF; }
+    // MVN and MVP step X and Y in their width, as every other instruction does.
+    static uint16_t block_move_index_mask() { return index_8() ? 0xFF : 0xFFFF; }
 
     // The stack is always in work RAM, wherever S points.
 
@@ -111,6 +129,9 @@ struct MainCpu : BusMaster {
     }
 
     static void after_status_pulled() { w65816::confine_stack(r); }
+
+    // But an interrupt's entry and RTI set or pull I in time.
+    void irq_mask_takes_effect() { irq_masked = r.p & FLAG_IRQ_DISABLE; }
 
     // Flags.
 

@@ -109,6 +109,7 @@ struct Sa1Cpu {
 
     void push_indirect(uint16_t value) { push(value); }
     static void after_status_pulled() {}
+    static void irq_mask_takes_effect() {}
 
     // Flags.
 

@@ -70,6 +70,11 @@ inline uint16_t direct(unsigned offset) {
     return sound_cpu.direct_page + low_byte(offset);
 }
 
+// A pointer's two bytes both lie in the direct page: after offset 0xFF comes offset 0x00.
+inline uint16_t direct_pointer(unsigned offset) {
+    return sound_cpu.ram[direct(offset)] | sound_cpu.ram[direct(offset + 1)] << 8;
+}
+
 // Takes the operand's bytes from the instruction and gives its address, if it has one.
 template <Mode mode>
 uint16_t locate() {
@@ -82,11 +87,8 @@ uint16_t locate() {
     if constexpr (mode == ABS) return fetch_word();
     if constexpr (mode == ABS_X) return fetch_word() + reg<X>();
     if constexpr (mode == ABS_Y) return fetch_word() + reg<Y>();
-    if constexpr (mode == PTR_Y) return sound_ram_word(direct(fetch())) + reg<Y>();
-    if constexpr (mode == PTR_X) {
-        const unsigned offset = fetch() + reg<X>();
-        return sound_cpu.ram[direct(offset)] | sound_cpu.ram[direct(offset + 1)] << 8;
-    }
+    if constexpr (mode == PTR_Y) return direct_pointer(fetch()) + reg<Y>();
+    if constexpr (mode == PTR_X) return direct_pointer(fetch() + reg<X>());
     return 0;
 }
 

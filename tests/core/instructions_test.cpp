@@ -183,6 +183,33 @@ TEST_F(Instructions, BlockMovesCopyOneByteATurn) {
     EXPECT_EQ(get(0x7E2000, 4), (Bytes{1, 1, 2, 3}));
 }
 
+TEST_F(Instructions, BlockMovesStepEightBitIndexesWithinAByte) {
+    put(0x7E0000, {1, 2, 3});
+    put(0x7E00FF, {4});
+    const struct {
+        uint8_t opcode;
+        uint16_t x, y;
+        Bytes at_7f00fe;  // 7F:00FE, 7F:00FF, 7F:0000, 7F:0001 afterwards
+        uint16_t x_after, y_after;
+    } cases[] = {
+        {0x54, 0xFF, 0xFE, {4, 1, 2, 3}, 0x03, 0x02},  // MVN
+        {0x44, 0x02, 0x01, {4, 1, 2, 3}, 0xFE, 0xFD},  // MVP
+    };
+    for (const auto& c : cases) {
+        put(0x7F00FE, {0x55, 0x55});
+        put(0x7F0000, {0x55, 0x55});
+        start({c.opcode, 0x7F, 0x7E}, {.p = X8, .a = 3, .x = c.x, .y = c.y});
+        for (int turn = 0; turn < 4; ++turn) step();
+        EXPECT_EQ(cpu_registers.pc, START + 3) << +c.opcode;
+        Bytes moved = get(0x7F00FE, 2);
+        const Bytes low = get(0x7F0000, 2);
+        moved.insert(moved.end(), low.begin(), low.end());
+        EXPECT_EQ(moved, c.at_7f00fe) << +c.opcode;
+        EXPECT_EQ(cpu_registers.x, c.x_after) << +c.opcode;
+        EXPECT_EQ(cpu_registers.y, c.y_after) << +c.opcode;
+    }
+}
+
 TEST_F(Instructions, PeiReachesTheDmaRegistersButNeverTheRom) {
     put(0x10, {0x01, 0x18});
     start({0xD4, 0x10}, {.s = 0x4301});
@@ -201,6 +228,31 @@ TEST_F(Instructions, TheProgramCounterWrapsWithinItsBank) {
     step();
     step();
     EXPECT_EQ(cpu_state.pc_base + cpu_state.pc, mem_host_pointer(0x7F0000));
+}
+
+TEST_F(Instructions, AnOperandThatRunsPastTheBanksEndGoesOnAtItsStart) {
+    const struct {
+        const char* name;
+        uint16_t opcode_at;
+        Bytes bytes;  // from the opcode on, across 7F:FFFF
+        uint16_t p, y, pc;
+    } cases[] = {
+        {"LDY #$94", 0xFFFF, {0xA0, 0x94}, X8, 0x94, 0x0001},
+        {"LDY #$1294", 0xFFFE, {0xA0, 0x94, 0x12}, 0, 0x1294, 0x0001},
+        {"JML $7F2000", 0xFFFE, {0x5C, 0x00, 0x20, 0x7F}, 0, 0, 0x2000},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (size_t i = 0; i < c.bytes.size(); ++i) {
+            put(long_address(0x7F, offset_of(c.opcode_at + i)), {c.bytes[i]});
+        }
+        start({0x5C, low_byte(c.opcode_at), high_byte(c.opcode_at), 0x7F}, {.p = c.p});
+        step();
+        step();
+        EXPECT_EQ(cpu_registers.y, c.y);
+        EXPECT_EQ(cpu_registers.pc, c.pc);
+        EXPECT_EQ(+cpu_registers.pb, 0x7F);
+    }
 }
 
 }  // namespace

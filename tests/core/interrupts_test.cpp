@@ -51,6 +51,48 @@ TEST_F(Interrupts, AMaskedIrqWaitsForTheInstructionAfterCli) {
     EXPECT_EQ(interrupted_at(IRQ_HANDLER), START + 7);
 }
 
+TEST_F(Interrupts, IMasksAnIrqOnlyFromTheBoundaryAfterTheNext) {
+    constexpr uint8_t SEI = 0x78, REP = 0xC2, SEP = 0xE2, PLP = 0x28, RTI = 0x40;
+    constexpr uint16_t RETURN = START + 0x10;
+    // The IRQ may be taken from the first boundary after the instruction on, or from the second
+    // with a delay of 1. The stack holds what PLP or RTI pulls.
+    const struct {
+        const char* name;
+        Bytes program;
+        uint16_t p;
+        Bytes stack;
+        uint16_t returns_to;  // 0: not taken
+    } cases[] = {
+        {"CLI", {CLI}, FLAG_IRQ_DISABLE, {}, START + 2},
+        {"REP #$04", {REP, 0x04}, FLAG_IRQ_DISABLE, {}, START + 3},
+        {"PLP clearing I", {PLP}, FLAG_IRQ_DISABLE, {0x00}, START + 2},
+        {"SEI", {SEI}, 0, {}, START + 1},
+        {"SEP #$04", {SEP, 0x04}, 0, {}, START + 2},
+        {"PLP setting I", {PLP}, 0, {FLAG_IRQ_DISABLE}, START + 1},
+        {"RTI clearing I", {RTI}, FLAG_IRQ_DISABLE, {0x00, 0x10, 0x80, 0x00}, RETURN},
+        {"CLI, RTI setting I",
+         {CLI, RTI},
+         FLAG_IRQ_DISABLE,
+         {FLAG_IRQ_DISABLE, 0x10, 0x80, 0x00},
+         0},
+    };
+    for (const auto& c : cases) {
+        put(START, Bytes(0x20, NOP));
+        start(c.program, {.p = c.p, .s = 0x1FF});
+        std::ranges::copy(c.stack, memory_map.ram + 0x200);
+        irq_raise(IRQ_V_TIMER);
+        cpu_state.irq_delay = c.p & FLAG_IRQ_DISABLE ? 0 : 1;
+        EXPECT_EQ(interrupted_at(IRQ_HANDLER), c.returns_to) << c.name;
+        irq_clear(IRQ_V_TIMER);
+    }
+
+    // An IRQ that ends WAI with I set waits for CLI, and then for one more instruction.
+    start({WAI, CLI}, {.p = FLAG_IRQ_DISABLE, .s = 0x1FF});
+    step();
+    irq_raise(IRQ_V_TIMER);
+    EXPECT_EQ(interrupted_at(IRQ_HANDLER), START + 3);
+}
+
 TEST_F(Interrupts, AnIrqThatIsAcknowledgedInTimeIsDropped) {
     start({});
     irq_raise(IRQ_H_TIMER);

@@ -25,13 +25,14 @@ TEST_F(Spc700, SimplifiedArithmetic) {
         {"TSET1 with no common bit", {0x0E, 0x10, 0x00}, 0x0082, 0, 0, 0x0082, Z},
         {"TCLR1 with a common bit", {0x4E, 0x10, 0x00}, 0x0001, 0, Z, 0x0001, 0},
         {"N and Z through the stack", {0x2D, 0x8E, 0x0D, 0xAE}, 0x0082, 0, 0, 0x0080, N},
-        {"[d]+Y at the page's end", {0x40, 0xF7, 0xFF, 0x20}, 0x0000, 0, 0, 0x0001, 0},
+        {"[d]+Y at the page's end", {0x40, 0xF7, 0xFF, 0x20}, 0x0000, 0, 0, 0x0002, 0},
     };
     for (const auto& c : cases) {
         poke(0x0010, {0x01, 0x00});
-        poke(0x0100, {0x77});  // where a wrapping pointer would have its high byte
-        poke(0x01FF, {0x10});  // its high byte is the SETP at 0x0200
-        poke(0x4010, {0x01});
+        poke(0x01FF, {0x10});  // a pointer at the end of page 1...
+        poke(0x0100, {0x77});  // ...takes its high byte from the start of the page
+        poke(0x7710, {0x02});
+        poke(0x4010, {0x01});  // not from the SETP at 0x0200
         sound_registers = {0, c.psw, low_byte(c.ya), high_byte(c.ya), c.x, 0xEF};
         apu_load_registers();
         run(c.program);

@@ -191,6 +191,7 @@ void push_interrupt_frame(Cpu& cpu, uint16_t return_address) {
     cpu.push(return_address);
     cpu.push(cpu.status());
     cpu.r.p = (cpu.r.p & ~FLAG_DECIMAL) | FLAG_IRQ_DISABLE;
+    cpu.irq_mask_takes_effect();
 }
 
 // BRK and COP skip the signature byte that follows them.
@@ -212,6 +213,7 @@ void op_rti(Cpu& cpu) {
     const auto offset = cpu.template pull<uint16_t>();
     const uint8_t bank = cpu.r.p & FLAG_EMULATION ? cpu.r.pb : cpu.template pull<uint8_t>();
     cpu.after_status_pulled();
+    cpu.irq_mask_takes_effect();
     cpu.jump_long(long_address(bank, offset));
 }
 
