@@ -64,8 +64,12 @@ bool apply_record(std::FILE* file, int32_t offset, std::vector<uint8_t>& image) 
 }  // namespace
 
 void ips_apply(const std::string& rom_path, RomImage& image) {
-    const File file{std::fopen(path_with_suffix(rom_path, ".ips").c_str(), "rb")};
-    if (!file || !read_signature(file.get())) return;
+    // Anything but a plain file is as if there were no patch.
+    File file;
+    if (!file_open_to_read(path_with_suffix(rom_path, ".ips"), file) ||
+        !read_signature(file.get())) {
+        return;
+    }
 
     // A patch addresses the file as it is on disk.
     const int32_t header_size = image.header_count != 0 ? COPIER_HEADER_SIZE : 0;

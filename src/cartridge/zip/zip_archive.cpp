@@ -2,9 +2,7 @@
 
 #include <algorithm>
 #include <array>
-#include <cerrno>
 #include <climits>
-#include <cstring>
 #include <optional>
 #include <vector>
 
@@ -140,8 +138,7 @@ bool agrees_with_directory(const CommonFields& local, const ZipEntry& entry) {
 }  // namespace
 
 Outcome zip_open(const std::string& path, ZipArchive& archive) {
-    archive.file.reset(std::fopen(path.c_str(), "rb"));
-    if (!archive.file) return Outcome::failure(std::strerror(errno));
+    if (Outcome opened = file_open_to_read(path, archive.file); !opened) return opened;
     const std::optional<uint64_t> end_record = find_end_record(archive.file.get());
     if (!end_record || !read_end_record(archive, *end_record)) {
         return Outcome::failure("Not a zip archive, or not the whole of one");
