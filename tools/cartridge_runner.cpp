@@ -1,8 +1,11 @@
 // Runs a cartridge without a window and writes out what it did. For tests, benchmarks and bug
 // reports: the same call always gives the same files.
+#include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 
 #include "cartridge/rom_loader.h"
 #include "cartridge/state/state_file.h"
@@ -30,6 +33,15 @@ bool report(const std::string& path, const Outcome& outcome) {
 
 bool write(const std::string& path, std::span<const uint8_t> bytes) {
     return report(path, file_replace(path, bytes));
+}
+
+// Before the run, so that a file that could never be written is refused at once.
+bool targets_are_files(const RunnerOptions& options) {
+    std::vector<std::string> targets = {options.picture, options.wave, options.save_state};
+    for (const Dump& dump : options.dumps) targets.push_back(dump.path);
+    return std::ranges::all_of(targets, [](const std::string& path) {
+        return path.empty() || report(path, file_check_target(path));
+    });
 }
 
 bool start(const RunnerOptions& options) {
@@ -78,6 +90,12 @@ bool write_results(const RunnerOptions& options) {
            report(options.save_state, state_save_file(options.save_state));
 }
 
+// A reader that has gone away, or a full disk, fails the last write of the text.
+bool text_written() {
+    if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return true;
+    return report("the standard output", Outcome::failure(std::strerror(errno)));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -87,8 +105,10 @@ int main(int argc, char** argv) {
         std::fputs(RUNNER_USAGE, stderr);
         return EXIT_USAGE;
     }
-    std::signal(SIGXFSZ, SIG_IGN);  // A file-size limit is to fail a write, not end the program.
-    if (!start(*options)) return EXIT_REFUSED;
+    // A file-size limit or a closed pipe is to fail a write, and be reported, not end the program.
+    for (const int number : {SIGXFSZ, SIGPIPE}) std::signal(number, SIG_IGN);
+    if (!targets_are_files(*options) || !start(*options)) return EXIT_REFUSED;
     run(*options);
-    return write_results(*options) ? EXIT_DONE : EXIT_REFUSED;
+    if (!write_results(*options)) return EXIT_REFUSED;
+    return text_written() ? EXIT_DONE : EXIT_REFUSED;
 }
