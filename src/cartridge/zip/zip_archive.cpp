@@ -190,6 +190,8 @@ ZipResult zip_open_entry(ZipArchive& archive, ZipInput& input) {
     if (!header.ok() || signature != LOCAL_SIGNATURE || !agrees_with_directory(local, entry)) {
         return ZipResult::BAD_ARCHIVE;
     }
+    // Without the password its data is noise, and a stored member would pass for an image.
+    if ((entry.flags | local.entry.flags) & ZIP_ENCRYPTED) return ZipResult::ENCRYPTED;
     if (entry.method > ZIP_IMPLODE && entry.method != ZIP_DEFLATE) {
         return ZipResult::UNSUPPORTED_METHOD;
     }
