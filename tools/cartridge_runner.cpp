@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "cartridge/companion_files.h"
 #include "cartridge/rom_loader.h"
 #include "cartridge/state/state_file.h"
 #include "core/host.h"
@@ -48,6 +49,10 @@ bool start(const RunnerOptions& options) {
     if (!headless_init(options.sound))
         return report(options.rom, Outcome::failure("Out of memory"));
     if (!report(options.rom, headless_load(options.rom))) return false;
+    // The cartridge still runs, with as much of the patch as was whole.
+    if (!rom_patch_failure().empty()) {
+        report(shell_rom_file_name(".ips"), Outcome::failure(rom_patch_failure()));
+    }
     headless.record_sound = !options.wave.empty();
     return options.load_state.empty() ||
            report(options.load_state, state_load_file(options.load_state));

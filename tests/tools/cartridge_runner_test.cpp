@@ -86,6 +86,15 @@ TEST_F(Runner, ReportsRefusedFilesInOneLine) {
     }
 }
 
+// The cartridge runs with what there was of the patch, and the runner says where it stopped.
+TEST_F(Runner, TellsOfAPatchAppliedOnlyInPart) {
+    // A record of 5 bytes at 0x10, of which the file has one.
+    folder.write("check.ips", Bytes{'P', 'A', 'T', 'C', 'H', 0x00, 0x00, 0x10, 0x00, 0x05, 0x01});
+    EXPECT_EQ(run("check.sfc --frames 1"), 0);
+    EXPECT_EQ(text("err"), "cartridge_runner: check.ips: The patch is cut off\n");
+    EXPECT_THAT(text("out"), HasSubstr("1 frames"));
+}
+
 // A pipe would hold the runner until someone read it. Each is refused before the first frame, and
 // nothing else is written.
 TEST_F(Runner, RefusesAPipeToWriteToBeforeItRuns) {
