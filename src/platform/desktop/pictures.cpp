@@ -1,6 +1,7 @@
 #include "platform/pictures.h"
 
 #include <QDir>
+#include <QFile>
 #include <QImageReader>
 
 #include "platform/file_system.h"
