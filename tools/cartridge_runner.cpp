@@ -1,9 +1,13 @@
 // Runs a cartridge without a window and writes out what it did. For tests, benchmarks and bug
 // reports: the same call always gives the same files.
+#include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 
+#include "cartridge/companion_files.h"
 #include "cartridge/rom_loader.h"
 #include "cartridge/state/state_file.h"
 #include "core/host.h"
@@ -32,10 +36,23 @@ bool write(const std::string& path, std::span<const uint8_t> bytes) {
     return report(path, file_replace(path, bytes));
 }
 
+// Before the run, so that a file that could never be written is refused at once.
+bool targets_are_files(const RunnerOptions& options) {
+    std::vector<std::string> targets = {options.picture, options.wave, options.save_state};
+    for (const Dump& dump : options.dumps) targets.push_back(dump.path);
+    return std::ranges::all_of(targets, [](const std::string& path) {
+        return path.empty() || report(path, file_check_target(path));
+    });
+}
+
 bool start(const RunnerOptions& options) {
     if (!headless_init(options.sound))
         return report(options.rom, Outcome::failure("Out of memory"));
     if (!report(options.rom, headless_load(options.rom))) return false;
+    // The cartridge still runs, with as much of the patch as was whole.
+    if (!rom_patch_failure().empty()) {
+        report(shell_rom_file_name(".ips"), Outcome::failure(rom_patch_failure()));
+    }
     headless.record_sound = !options.wave.empty();
     return options.load_state.empty() ||
            report(options.load_state, state_load_file(options.load_state));
@@ -78,6 +95,12 @@ bool write_results(const RunnerOptions& options) {
            report(options.save_state, state_save_file(options.save_state));
 }
 
+// A reader that has gone away, or a full disk, fails the last write of the text.
+bool text_written() {
+    if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return true;
+    return report("the standard output", Outcome::failure(std::strerror(errno)));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -87,8 +110,10 @@ int main(int argc, char** argv) {
         std::fputs(RUNNER_USAGE, stderr);
         return EXIT_USAGE;
     }
-    std::signal(SIGXFSZ, SIG_IGN);  // A file-size limit is to fail a write, not end the program.
-    if (!start(*options)) return EXIT_REFUSED;
+    // A file-size limit or a closed pipe is to fail a write, and be reported, not end the program.
+    for (const int number : {SIGXFSZ, SIGPIPE}) std::signal(number, SIG_IGN);
+    if (!targets_are_files(*options) || !start(*options)) return EXIT_REFUSED;
     run(*options);
-    return write_results(*options) ? EXIT_DONE : EXIT_REFUSED;
+    if (!write_results(*options)) return EXIT_REFUSED;
+    return text_written() ? EXIT_DONE : EXIT_REFUSED;
 }

@@ -12,6 +12,11 @@ constexpr std::string_view SIGNATURE = "PATCH";
 constexpr int32_t END_MARK = 0x454F46;  // "EOF"
 constexpr int32_t END_OF_FILE = -1;
 
+// A patch may write every byte of the largest image four times over, which no real one comes near.
+// A run costs a patch 8 bytes and fills up to 65,535, so without a limit one of 6 MB could ask for
+// 50 GB.
+constexpr int64_t MOST_BYTES_WRITTEN = int64_t{4} * MAX_ROM_SIZE;
+
 int32_t ips_read_number(std::FILE* file, int width) {
     int32_t number = 0;
     for (int i = 0; i < width; ++i) {
@@ -26,57 +31,77 @@ bool read_signature(std::FILE* file) {
     return std::ranges::all_of(SIGNATURE, [&](char letter) { return std::fgetc(file) == letter; });
 }
 
-// The bytes that a record stands for. False when the file ends first; `data` then has what there
-// was.
-bool read_record_data(std::FILE* file, std::vector<uint8_t>& data, int32_t& length) {
-    data.clear();
-    length = ips_read_number(file, 2);
-    if (length == END_OF_FILE) return false;
-    if (length != 0) {
-        data.resize(static_cast<size_t>(length));
-        data.resize(std::fread(data.data(), 1, data.size(), file));
-        return std::ssize(data) == length;
-    }
-    length = ips_read_number(file, 2);
-    const int32_t fill = ips_read_number(file, 1);
-    if (fill == END_OF_FILE) return false;
-    data.assign(static_cast<size_t>(length), static_cast<uint8_t>(fill));
-    return true;
+Outcome cut_off() {
+    return Outcome::failure("The patch is cut off");
 }
 
-// False when the patching ends with this record.
-bool apply_record(std::FILE* file, int32_t offset, std::vector<uint8_t>& image) {
+// The record after its offset: the bytes that it stands for, as far as the file has them. The
+// patching ends with it when it fails.
+Outcome read_record_data(std::FILE* file, int32_t offset, int64_t& allowance,
+                         std::vector<uint8_t>& data) {
+    int32_t length = ips_read_number(file, 2);
+    int32_t fill = END_OF_FILE;
+    if (length == 0) {
+        length = ips_read_number(file, 2);
+        fill = ips_read_number(file, 1);
+        if (fill == END_OF_FILE) return cut_off();
+    }
+    if (length == END_OF_FILE) return cut_off();
+    if (offset + length > static_cast<int32_t>(MAX_ROM_SIZE)) {
+        return Outcome::failure("The patch reaches beyond 6 MB");
+    }
+    allowance -= length;
+    if (allowance < 0) {
+        return Outcome::failure("The patch would write more than " +
+                                std::to_string(MOST_BYTES_WRITTEN >> 20) + " MB");
+    }
+    if (fill != END_OF_FILE) {
+        data.assign(static_cast<size_t>(length), static_cast<uint8_t>(fill));
+        return Outcome::success();
+    }
+    data.resize(static_cast<size_t>(length));
+    data.resize(std::fread(data.data(), 1, data.size(), file));
+    return std::ssize(data) == length ? Outcome::success() : cut_off();
+}
+
+Outcome apply_record(std::FILE* file, int32_t offset, int64_t& allowance,
+                     std::vector<uint8_t>& image) {
     std::vector<uint8_t> data;
-    int32_t length = 0;
-    const bool whole = read_record_data(file, data, length);
-    if (offset + length > static_cast<int32_t>(MAX_ROM_SIZE)) return false;
+    Outcome read = read_record_data(file, offset, allowance, data);
     // Below 0 lies the copier header, which is gone.
-    if (offset < 0 || data.empty()) return whole;
+    if (offset < 0 || data.empty()) return read;
 
     const auto start = static_cast<size_t>(offset);
-    if (whole) image.resize(std::max(image.size(), start + data.size()));
+    if (read) image.resize(std::max(image.size(), start + data.size()));
     if (start < image.size()) {
         std::copy_n(data.begin(), std::min(data.size(), image.size() - start), &image[start]);
     }
-    return whole;
+    return read;
 }
 
 }  // namespace
 
-void ips_apply(const std::string& rom_path, RomImage& image) {
-    const File file{std::fopen(path_with_suffix(rom_path, ".ips").c_str(), "rb")};
-    if (!file || !read_signature(file.get())) return;
+Outcome ips_apply(const std::string& rom_path, RomImage& image) {
+    // Anything but a plain file is as if there were no patch.
+    File file;
+    if (!file_open_to_read(path_with_suffix(rom_path, ".ips"), file) ||
+        !read_signature(file.get())) {
+        return Outcome::success();
+    }
 
     // A patch addresses the file as it is on disk.
     const int32_t header_size = image.header_count != 0 ? COPIER_HEADER_SIZE : 0;
+    int64_t allowance = MOST_BYTES_WRITTEN;
     for (;;) {
         const int32_t offset = ips_read_number(file.get(), 3);
         if (offset == END_MARK) break;
-        if (offset == END_OF_FILE) return;
-        if (!apply_record(file.get(), offset - header_size, image.bytes)) return;
+        if (offset == END_OF_FILE) return cut_off();  // before its end mark
+        Outcome applied = apply_record(file.get(), offset - header_size, allowance, image.bytes);
+        if (!applied) return applied;
     }
     const int32_t new_size = ips_read_number(file.get(), 3);
     if (new_size != END_OF_FILE && new_size - header_size < std::ssize(image.bytes)) {
         image.bytes.resize(static_cast<size_t>(std::max(new_size - header_size, 0)));
     }
+    return Outcome::success();
 }

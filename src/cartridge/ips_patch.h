@@ -6,5 +6,6 @@
 
 #include "cartridge/rom_image.h"
 
-// Applies the patch that lies beside `rom_path`, if there is one, as far as it is well-formed.
-void ips_apply(const std::string& rom_path, RomImage& image);
+// Applies the patch that lies beside `rom_path`, if there is one, as far as it is well-formed; a
+// failure says why it stopped there.
+Outcome ips_apply(const std::string& rom_path, RomImage& image);

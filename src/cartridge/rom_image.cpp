@@ -26,8 +26,10 @@ bool has_part_letter(const std::string& path) {
            name.back() <= 'z';
 }
 
+// A part that is not a plain file is not there.
 bool can_be_opened(const std::string& path) {
-    return File{std::fopen(path.c_str(), "rb")} != nullptr;
+    File file;
+    return static_cast<bool>(file_open_to_read(path, file));
 }
 
 Outcome append_file(const std::string& path, RomImage& image) {

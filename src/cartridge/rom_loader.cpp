@@ -15,6 +15,8 @@
 
 namespace {
 
+std::string patch_failure;
+
 // The reset has already taken the game's first address from the vector in the ROM. A cheat that
 // changes the vector there must still decide where the game starts, as it will at every later
 // reset. A cheat on a register that maps another part of the ROM in its place comes too late.
@@ -36,13 +38,13 @@ Outcome too_small() {
     return Outcome::failure("Too small to be a cartridge image");
 }
 
-Outcome prepare_image(const std::string& path, RomImage& image) {
+Outcome prepare_image(const std::string& path, RomImage& image, Outcome& patched) {
     for (const Interleaving interleaving : {Interleaving::DETECT, Interleaving::RULED_OUT}) {
         if (Outcome read = rom_image_read(path, image); !read) return read;
         // For want of a better member an archive gives its largest, which may be just a readme.
         const bool archive_without_image =
             image.bytes.size() < ROM_SIZE_UNIT && zip_is_archive(path);
-        ips_apply(path, image);
+        patched = ips_apply(path, image);
         if (image.bytes.size() < ROM_SIZE_UNIT) {
             return archive_without_image ? Outcome::failure(ZIP_NO_IMAGE) : too_small();
         }
@@ -65,9 +67,11 @@ void insert_image(const std::string& path, const RomImage& image) {
 
 Outcome rom_load(const std::string& path) {
     RomImage image;
-    if (Outcome prepared = prepare_image(path, image); !prepared) return prepared;
+    Outcome patched = Outcome::success();
+    if (Outcome prepared = prepare_image(path, image, patched); !prepared) return prepared;
 
     insert_image(path, image);
+    patch_failure = patched.reason();
     rom_init_cartridge(image.exhirom_reordered);
     cpu_registers = {};  // A reset alone would hand the last game's A, X and Y to this one.
     system_reset();
@@ -75,4 +79,8 @@ Outcome rom_load(const std::string& path) {
     cheat_load_file(shell_rom_file_name(".cht"));
     apply_cheats();
     return Outcome::success();
+}
+
+const std::string& rom_patch_failure() {
+    return patch_failure;
 }

@@ -11,3 +11,6 @@ Outcome rom_load(const std::string& path);
 
 // One line on the loaded cartridge: title, checksum, layout, size, chips.
 const std::string& rom_information_line();
+
+// Why the patch beside the loaded cartridge was applied only in part; empty when it was not.
+const std::string& rom_patch_failure();

@@ -108,6 +108,10 @@ bool ui_open_rom() {
     shell_abandon_game();
     battery_ram_failure_told = false;
     attempt(sram_load, shell_srm_file_name(), STRING_SRAM_NOT_LOADED);
+    if (!rom_patch_failure().empty()) {
+        tell_failure(Outcome::failure(rom_patch_failure()), shell_rom_file_name(".ips"),
+                     STRING_PATCH_IN_PART);
+    }
     return true;
 }
 

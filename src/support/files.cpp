@@ -34,12 +34,43 @@ void read_chunks(size_t limit, std::vector<uint8_t>& bytes, Read read) {
     }
 }
 
+// "Is a pipe, not a file", for what a path names when that is not a plain file.
+Outcome not_a_file(mode_t mode) {
+    const char* kind = S_ISDIR(mode)    ? "a folder"
+                       : S_ISFIFO(mode) ? "a pipe"
+                       : S_ISSOCK(mode) ? "a socket"
+                                        : "a device";
+    return Outcome::failure(std::string("Is ") + kind + ", not a file");
+}
+
+// A descriptor of the plain file at `path`. What the name leads to is looked at before it is
+// opened, so that no pipe or device is, and again after, in case another was put there meanwhile.
+Outcome open_plain_file(const std::string& path, int& descriptor) {
+    descriptor = -1;
+    struct stat status {};
+    if (stat(path.c_str(), &status) != 0) return system_failure();
+    if (!S_ISREG(status.st_mode)) return not_a_file(status.st_mode);
+    const int opened = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (opened < 0) return system_failure();
+    Outcome outcome = fstat(opened, &status) != 0 ? system_failure()
+                      : S_ISREG(status.st_mode)   ? Outcome::success()
+                                                  : not_a_file(status.st_mode);
+    if (outcome) {
+        descriptor = opened;
+    } else {
+        close(opened);
+    }
+    return outcome;
+}
+
 // A file is replaced by a new one beside it, so a folder that takes no new file is at fault even
-// when the file itself could be written.
-Outcome folder_failure(const std::filesystem::path& folder) {
+// when the file itself could be written. The player knows the folder by its whole name.
+Outcome folder_failure(const std::filesystem::path& target) {
     const std::string reason = std::strerror(errno);
-    return Outcome::failure("The folder " + (folder.empty() ? "." : folder.string()) +
-                            " cannot be written: " + reason);
+    std::error_code unknown;
+    const auto folder = std::filesystem::absolute(target, unknown).parent_path();
+    const std::string name = unknown ? "that holds the file" : folder.string();
+    return Outcome::failure("The folder " + name + " cannot be written: " + reason);
 }
 
 bool write_all(int descriptor, std::span<const uint8_t> bytes) {
@@ -52,7 +83,7 @@ bool write_all(int descriptor, std::span<const uint8_t> bytes) {
 }
 
 Outcome write_and_close(int descriptor, std::span<const uint8_t> bytes) {
-    // Pipes and devices have nothing to flush, and say so with EINVAL.
+    // A file system that cannot flush a file says so with EINVAL.
     const bool written =
         write_all(descriptor, bytes) && (fsync(descriptor) == 0 || errno == EINVAL);
     Outcome outcome = written ? Outcome::success() : system_failure();
@@ -102,7 +133,7 @@ Claim claim(int descriptor, const std::filesystem::path& temporary) {
 // A descriptor of the temporary file, locked and empty, or -1.
 int open_temporary(const std::filesystem::path& temporary) {
     constexpr int MOST_ATTEMPTS = 100;  // each one lost to a save that has finished meanwhile
-    constexpr int FLAGS = O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
+    constexpr int FLAGS = O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
     for (int attempt = 0; attempt < MOST_ATTEMPTS; ++attempt) {
         const int descriptor = open(temporary.c_str(), FLAGS, 0666);
         if (descriptor < 0) return -1;
@@ -146,9 +177,27 @@ bool file_is_missing(const std::string& path) {
     return lstat(path.c_str(), &status) != 0 && errno == ENOENT;
 }
 
+Outcome file_open_to_read(const std::string& path, File& file) {
+    int descriptor = -1;
+    if (Outcome opened = open_plain_file(path, descriptor); !opened) return opened;
+    file.reset(fdopen(descriptor, "rb"));
+    if (file) return Outcome::success();
+    Outcome failure = system_failure();
+    close(descriptor);
+    return failure;
+}
+
+Outcome file_check_target(const std::string& path) {
+    struct stat status {};
+    if (stat(path.c_str(), &status) != 0) {
+        return errno == ENOENT ? Outcome::success() : system_failure();
+    }
+    return S_ISREG(status.st_mode) ? Outcome::success() : not_a_file(status.st_mode);
+}
+
 Outcome file_read(const std::string& path, size_t limit, std::vector<uint8_t>& bytes) {
-    const File file{std::fopen(path.c_str(), "rb")};
-    if (!file) return system_failure();
+    File file;
+    if (Outcome opened = file_open_to_read(path, file); !opened) return opened;
     bytes.clear();
     read_chunks(limit, bytes, [&](uint8_t* destination, size_t count) {
         return std::fread(destination, 1, count, file.get());
@@ -162,8 +211,14 @@ Outcome file_read_inflated(const std::string& path, size_t limit, std::vector<ui
 }
 
 Outcome file_append_inflated(const std::string& path, size_t limit, std::vector<uint8_t>& bytes) {
-    const std::unique_ptr<gzFile_s, int (*)(gzFile)> file{gzopen(path.c_str(), "rb"), gzclose};
-    if (!file) return system_failure();
+    int descriptor = -1;
+    if (Outcome opened = open_plain_file(path, descriptor); !opened) return opened;
+    const std::unique_ptr<gzFile_s, int (*)(gzFile)> file{gzdopen(descriptor, "rb"), gzclose};
+    if (!file) {
+        Outcome failure = system_failure();
+        close(descriptor);
+        return failure;
+    }
     read_chunks(limit, bytes, [&](uint8_t* destination, size_t count) {
         const int delivered = gzread(file.get(), destination, static_cast<unsigned>(count));
         return static_cast<size_t>(std::max(delivered, 0));
@@ -180,18 +235,16 @@ Outcome file_replace(const std::string& path, std::span<const uint8_t> bytes) {
     struct stat old {};
     const bool exists = stat(path.c_str(), &old) == 0;
     if (!exists && errno != ENOENT) return system_failure();
-    if (exists && !S_ISREG(old.st_mode)) {
-        // A device or a pipe has no contents to lose, and must not be renamed over.
-        const int descriptor = open(path.c_str(), O_WRONLY | O_CLOEXEC);
-        return descriptor < 0 ? system_failure() : write_and_close(descriptor, bytes);
-    }
+    // A pipe would hold the save until someone read it, and a device or a folder is not ours to
+    // rename over.
+    if (exists && !S_ISREG(old.st_mode)) return not_a_file(old.st_mode);
     // A rename would go straight past the protection of a read-only file.
     if (exists && access(path.c_str(), W_OK) != 0) return system_failure();
 
     const auto target = follow_links(path);
     const auto temporary = temporary_for(target);
     const int lock = open_temporary(temporary);
-    if (lock < 0) return folder_failure(target.parent_path());
+    if (lock < 0) return folder_failure(target);
 
     // The lock lasts as long as a descriptor of the file is open, and must outlast the rename.
     const int descriptor = dup(lock);

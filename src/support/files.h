@@ -19,6 +19,14 @@ using File = std::unique_ptr<std::FILE, FileCloser>;
 // True only when there is certainly no such file; one that cannot be examined is not missing.
 bool file_is_missing(const std::string& path);
 
+// Opens a plain file to read it. Opening a pipe would wait for its writer or let one go on, and
+// opening a device may do something of itself, such as making a terminal ours; so anything else is
+// refused with a reason that says what it is, and opening it never waits.
+Outcome file_open_to_read(const std::string& path, File& file);
+
+// Success when `path` names a plain file or nothing at all, which a save may replace.
+Outcome file_check_target(const std::string& path);
+
 // Reads the first `limit` bytes of a file, or all of a shorter one.
 Outcome file_read(const std::string& path, size_t limit, std::vector<uint8_t>& bytes);
 
@@ -29,5 +37,5 @@ Outcome file_read_inflated(const std::string& path, size_t limit, std::vector<ui
 Outcome file_append_inflated(const std::string& path, size_t limit, std::vector<uint8_t>& bytes);
 
 // Writes a temporary file beside `path`, flushes it to the disk and renames it. Whatever happens,
-// `path` holds either all of its old contents or all of the new.
+// `path` holds either all of its old contents or all of the new. Only a plain file is replaced.
 Outcome file_replace(const std::string& path, std::span<const uint8_t> bytes);

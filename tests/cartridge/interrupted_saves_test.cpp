@@ -1,4 +1,5 @@
 // Whatever stops a save half way, the player still has the one before.
+#include <gmock/gmock.h>
 #include <sys/resource.h>
 
 #include <csignal>
@@ -89,6 +90,26 @@ TEST_P(InterruptedSave, ThatIsKilledAgainAndAgainLeavesOneFileBehindAtMost) {
     ASSERT_TRUE(GetParam()(path));
     EXPECT_EQ(read_bytes(card.path("brindlefox.tmp4242")), stranger);
     EXPECT_EQ(files_on_the_card(), others);
+}
+
+// A leftover with a second name may be another's file, and is left alone. The player is told of the
+// folder by the whole of its name, even when the save's own name was given without one.
+TEST_P(InterruptedSave, WhoseLeftoverIsNotOursNamesItsFolderInFull) {
+    namespace fs = std::filesystem;
+    EXPECT_EXIT(save_to_a_full_card(kill_when_full), testing::KilledBySignal(SIGKILL), "");
+    for (const auto& entry : fs::directory_iterator(card.path())) {
+        if (entry.path() != path) fs::create_hard_link(entry.path(), card.path("second name"));
+    }
+    const fs::path working = fs::current_path();
+    fs::current_path(card.path());
+    const std::string card_folder = fs::current_path();
+    const Outcome saved = GetParam()("save");
+    fs::current_path(working);
+
+    EXPECT_FALSE(saved);
+    EXPECT_THAT(saved.reason(),
+                testing::StartsWith("The folder " + card_folder + " cannot be written"));
+    EXPECT_EQ(read_bytes(path), old_file);
 }
 
 std::string name_of(const testing::TestParamInfo<Save>& save) {

@@ -55,14 +55,35 @@ TEST_F(IpsPatch, ComesBeforeTheHeaderIsRead) {
 TEST_F(IpsPatch, EndsAtTheFirstRecordThatIsCutShortOrReachesTooFar) {
     expected[0x10] = 1;
     const Bytes later = record(0x20, {2});
-    for (const Bytes& rest :
-         {record(6 * MB - 1, {3, 3}) + later, run(6 * MB - 1, 2, 3) + later, slice(later, 0, 2),
-          slice(later, 0, 4), slice(run(0, 9, 9), 0, 7), slice(record(MB, {3, 3}), 0, 6)}) {
+    const std::pair<Bytes, const char*> cases[] = {
+        {record(6 * MB - 1, {3, 3}) + later, "The patch reaches beyond 6 MB"},
+        {run(6 * MB - 1, 2, 3) + later, "The patch reaches beyond 6 MB"},
+        {slice(later, 0, 2), "The patch is cut off"},
+        {slice(later, 0, 4), "The patch is cut off"},
+        {slice(run(0, 9, 9), 0, 7), "The patch is cut off"},
+        {slice(record(MB, {3, 3}), 0, 6), "The patch is cut off"},
+    };
+    for (const auto& [rest, reason] : cases) {
         insert_patched(image, record(0x10, {1}) + rest);
         EXPECT_TRUE(rom_is(expected)) << testing::PrintToString(rest);
+        EXPECT_EQ(rom_patch_failure(), reason);
     }
-    insert_patched(image, record(6 * MB - 1, {3}));
+    insert_patched(image, record(6 * MB - 1, {3}) + end_mark);
     EXPECT_EQ(memory_map.rom[6 * MB - 1], 3);
+    EXPECT_EQ(rom_patch_failure(), "");
+}
+
+// A run costs a patch 8 bytes and may fill 65,535, so a few megabytes of them would keep the load
+// busy for seconds. The patching ends at the run that takes it past 24 MB in all: 24 MB holds
+// 384 such runs and a little.
+TEST_F(IpsPatch, EndsWhereItHasWrittenMoreThanAnyRealPatch) {
+    Bytes runs;
+    for (int i = 0; i < 1000; ++i) runs = runs + run(0, 0xFFFF, static_cast<uint8_t>(i));
+    insert_patched(image, runs);
+    std::fill_n(expected.begin(), 0xFFFF, uint8_t{383 & 0xFF});
+    expected.resize(64 * KB);
+    EXPECT_TRUE(rom_is(expected));
+    EXPECT_EQ(rom_patch_failure(), "The patch would write more than 24 MB");
 }
 
 TEST_F(IpsPatch, AForeignFileIsIgnoredButOneThatLeavesNothingIsRefused) {

@@ -1,7 +1,9 @@
 #include <filesystem>
 
+#include "cartridge/cheats.h"
 #include "cartridge/loader_test.h"
 #include "core/cpu.h"
+#include "fixtures/named_pipe.h"
 #include "sa1/sa1.h"
 #include "support/bytes.h"
 
@@ -73,6 +75,24 @@ TEST_F(RomLoader, JoinsTheFilesOfASplitImage) {
     }
 }
 
+// A pipe beside the ROM would hold the load until someone wrote to it. What these would do if they
+// were read shows: a patched byte, cheats, a longer image.
+TEST_F(RomLoader, ACompanionThatIsNotAPlainFileIsNotThere) {
+    const Bytes image = marked_image({.size = 6 * MB - 256 * KB, .hirom = true});
+    const Bytes patch = bytes_of("PATCH") + Bytes{0, 0, 0x10, 0, 1, 0xEE} + bytes_of("EOF") +
+                        Bytes{0x7F, 0xFF, 0xFF};
+    const NamedPipe patch_pipe(folder.path("game.ips"), patch);
+    const NamedPipe cheat_pipe(folder.path("game.cht"), Bytes(75 * 28));
+    const NamedPipe part_pipe(folder.path("game.2"), Bytes(260 * KB, 0xEE));
+    settings.apply_cheats = true;
+    insert_file(folder.write("game.1", image));
+    EXPECT_TRUE(rom_is(image));
+    EXPECT_EQ(cheat_list.count, 0U);
+    for (const NamedPipe* pipe : {&patch_pipe, &cheat_pipe, &part_pipe}) {
+        EXPECT_TRUE(pipe->untouched()) << pipe->path();
+    }
+}
+
 TEST_F(RomLoader, TakesNoMoreThanSixMegabytes) {
     const Bytes image = marked_image({.size = 6 * MB, .hirom = true});
     folder.write("game.2", Bytes(MB, 0xEE));
@@ -96,9 +116,12 @@ TEST_F(RomLoader, ARefusedFileLeavesTheRunningGameAlone) {
     wrong_crc[packed.size() - 6] ^= 1;
     folder.write("split.2", wrong_crc);
     std::filesystem::create_directory(folder.path("folder.smc"));
+    const NamedPipe pipe(folder.path("pipe.smc"), {}), archive_pipe(folder.path("pipe.zip"), {});
     const std::pair<std::string, const char*> cases[] = {
         {folder.path("missing.smc"), "No such file"},
-        {folder.path("folder.smc"), "directory"},
+        {folder.path("folder.smc"), "Is a folder, not a file"},
+        {pipe.path(), "Is a pipe, not a file"},
+        {archive_pipe.path(), "Is a pipe, not a file"},
         {folder.write("empty.smc", {}), "Too small"},
         {folder.write("small.smc", Bytes(8 * KB - 1)), "Too small"},
         {folder.write("cut.smc", slice(packed, 0, packed.size() - 20)), "damaged"},

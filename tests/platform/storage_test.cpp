@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "fixtures/named_pipe.h"
 #include "platform/bmp_file.h"
 #include "platform/desktop/turn_file.h"
 #include "platform/file_system.h"
@@ -57,6 +58,17 @@ TEST_F(Storage, HandWrittenRegistryValuesAreReadOrRefused) {
     EXPECT_FALSE(RegQueryValueExW(key, u"Cut", text));
     EXPECT_TRUE(RegQueryValueExW(key, u"Skins Path", text));
     EXPECT_EQ(to_narrow(text), "/a, b");
+}
+
+TEST_F(Storage, ARegistryThatIsNotAPlainFileIsEmptyAndStaysAsItIs) {
+    std::filesystem::create_directories(std::filesystem::path(folder.path(REGISTRY)).parent_path());
+    const std::string lines = "[General]\nHex=0x51\n";
+    const NamedPipe pipe(folder.path(REGISTRY), Bytes(lines.begin(), lines.end()));
+    uint32_t value = 7;
+    EXPECT_FALSE(RegQueryValueExW(open_key(), u"Hex", value));
+    RegSetValueExW(open_key(), u"Hex", 0x42);
+    EXPECT_FALSE(RegQueryValueExW(open_key(), u"Hex", value));
+    EXPECT_TRUE(pipe.untouched());
 }
 
 TEST_F(Storage, TheDeviceStaysTurnedAsItWasLeft) {

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "fixtures/named_pipe.h"
 #include "fixtures/test_files.h"
 
 namespace {
@@ -53,6 +54,41 @@ TEST_F(Files, FailuresAreReported) {
     Bytes packed = gzipped(Bytes(5000, 1));
     packed.resize(packed.size() - 6);
     EXPECT_FALSE(file_read_inflated(folder.write("cut.gz", packed), 5000, bytes));
+}
+
+// Opening a pipe would wait for the other end, and opening a device may do something of itself. So
+// nothing but a plain file is read or replaced, and the refusal says what was found instead.
+TEST_F(Files, OnlyAPlainFileIsReadOrReplaced) {
+    const NamedPipe pipe(folder.path("pipe"), Bytes(0x8000, 0x55));
+    const struct {
+        std::string path;
+        const char* reason;
+        bool may_be_written;  // without harm, if the refusal failed
+    } cases[] = {
+        {pipe.path(), "Is a pipe, not a file", true},
+        {folder.path(), "Is a folder, not a file", true},
+        {"/dev/null", "Is a device, not a file", false},
+    };
+    for (const auto& c : cases) {
+        Bytes bytes;
+        File file;
+        std::vector<Outcome> outcomes;
+        outcomes.push_back(file_read(c.path, 100, bytes));
+        outcomes.push_back(file_read_inflated(c.path, 100, bytes));
+        outcomes.push_back(file_open_to_read(c.path, file));
+        outcomes.push_back(file_check_target(c.path));
+        if (c.may_be_written) outcomes.push_back(file_replace(c.path, old_bytes));
+        for (const Outcome& outcome : outcomes) {
+            EXPECT_FALSE(outcome) << c.path;
+            EXPECT_EQ(outcome.reason(), c.reason);
+        }
+    }
+    EXPECT_TRUE(pipe.untouched());
+    EXPECT_TRUE(file_check_target(path));
+    EXPECT_TRUE(file_check_target(folder.path("new")));
+    EXPECT_FALSE(file_check_target(path + "/new"));
+    // No temporary file was begun beside any of them.
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), {}), 2);
 }
 
 // The pipes by which a save that has run out of room says so, and is told to carry on.

@@ -1,11 +1,13 @@
 // The real program, called as a script would call it.
 #include <gmock/gmock.h>
 #include <sys/wait.h>
+#include <unistd.h>
 #include <zlib.h>
 
 #include <filesystem>
 
 #include "fixtures/cartridge_image.h"
+#include "fixtures/named_pipe.h"
 #include "fixtures/test_files.h"
 #include "support/byte_reader.h"
 #include "support/bytes.h"
@@ -16,11 +18,12 @@ using testing::HasSubstr;
 
 class Runner : public testing::Test {
 protected:
-    // Runs it in the test's folder, and returns its exit status.
-    int run(const std::string& arguments) const {
+    // Runs it in the test's folder, and returns its exit status. What it prints goes to `output`,
+    // a redirection of the shell.
+    int run(const std::string& arguments, const std::string& output = ">out") const {
         const std::string command = "cd '" + folder.path() +
                                     "' && '" BRINDLEFOX_BUILD_FOLDER "/cartridge_runner' " +
-                                    arguments + " >out 2>err";
+                                    arguments + " " + output + " 2>err";
         return WEXITSTATUS(std::system(command.c_str()));
     }
 
@@ -81,6 +84,40 @@ TEST_F(Runner, ReportsRefusedFilesInOneLine) {
         EXPECT_EQ(run(arguments), 1) << arguments;
         EXPECT_THAT(text("err"), testing::MatchesRegex("[^\n]+\n")) << arguments;
     }
+}
+
+// The cartridge runs with what there was of the patch, and the runner says where it stopped.
+TEST_F(Runner, TellsOfAPatchAppliedOnlyInPart) {
+    // A record of 5 bytes at 0x10, of which the file has one.
+    folder.write("check.ips", Bytes{'P', 'A', 'T', 'C', 'H', 0x00, 0x00, 0x10, 0x00, 0x05, 0x01});
+    EXPECT_EQ(run("check.sfc --frames 1"), 0);
+    EXPECT_EQ(text("err"), "cartridge_runner: check.ips: The patch is cut off\n");
+    EXPECT_THAT(text("out"), HasSubstr("1 frames"));
+}
+
+// A pipe would hold the runner until someone read it. Each is refused before the first frame, and
+// nothing else is written.
+TEST_F(Runner, RefusesAPipeToWriteToBeforeItRuns) {
+    const NamedPipe pipe(folder.path("pipe"), {});
+    for (const char* target : {"--picture pipe", "--wave pipe", "--save-state pipe",
+                               "--dump ram=pipe", "--dump rom=pipe"}) {
+        EXPECT_EQ(run(std::string("check.sfc --frames 5 --dump vram=vram ") + target), 1) << target;
+        EXPECT_EQ(text("err"), "cartridge_runner: pipe: Is a pipe, not a file\n");
+        EXPECT_EQ(text("out"), "") << target;
+        EXPECT_FALSE(std::filesystem::exists(folder.path("vram"))) << target;
+        EXPECT_TRUE(pipe.untouched()) << target;
+    }
+}
+
+// The reader of what the runner prints has gone before it has read anything.
+TEST_F(Runner, SaysSoWhenItsOutputIsClosed) {
+    int ends[2];
+    ASSERT_EQ(pipe(ends), 0);
+    close(ends[0]);
+    EXPECT_EQ(run("check.sfc --frames 1 --dump ram=ram", ">&" + std::to_string(ends[1])), 1);
+    close(ends[1]);
+    EXPECT_EQ(text("err"), "cartridge_runner: the standard output: Broken pipe\n");
+    EXPECT_TRUE(std::filesystem::exists(folder.path("ram")));
 }
 
 TEST_F(Runner, RefusesBadUsage) {

@@ -2,9 +2,7 @@
 
 #include <algorithm>
 #include <array>
-#include <cerrno>
 #include <climits>
-#include <cstring>
 #include <optional>
 #include <vector>
 
@@ -140,8 +138,7 @@ bool agrees_with_directory(const CommonFields& local, const ZipEntry& entry) {
 }  // namespace
 
 Outcome zip_open(const std::string& path, ZipArchive& archive) {
-    archive.file.reset(std::fopen(path.c_str(), "rb"));
-    if (!archive.file) return Outcome::failure(std::strerror(errno));
+    if (Outcome opened = file_open_to_read(path, archive.file); !opened) return opened;
     const std::optional<uint64_t> end_record = find_end_record(archive.file.get());
     if (!end_record || !read_end_record(archive, *end_record)) {
         return Outcome::failure("Not a zip archive, or not the whole of one");
@@ -193,6 +190,8 @@ ZipResult zip_open_entry(ZipArchive& archive, ZipInput& input) {
     if (!header.ok() || signature != LOCAL_SIGNATURE || !agrees_with_directory(local, entry)) {
         return ZipResult::BAD_ARCHIVE;
     }
+    // Without the password its data is noise, and a stored member would pass for an image.
+    if ((entry.flags | local.entry.flags) & ZIP_ENCRYPTED) return ZipResult::ENCRYPTED;
     if (entry.method > ZIP_IMPLODE && entry.method != ZIP_DEFLATE) {
         return ZipResult::UNSUPPORTED_METHOD;
     }

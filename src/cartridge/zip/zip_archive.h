@@ -16,6 +16,7 @@ enum class ZipResult {
     END_OF_LIST,
     BAD_ARCHIVE,  // its records are cut short, or contradict each other
     UNSUPPORTED_METHOD,
+    ENCRYPTED,
     BAD_DATA,
     CRC_MISMATCH,
 };

@@ -15,6 +15,7 @@ Outcome failure(ZipResult result) {
     case ZipResult::END_OF_LIST: return Outcome::failure(ZIP_NO_IMAGE);
     case ZipResult::UNSUPPORTED_METHOD:
         return Outcome::failure("The archive uses an unknown compression method");
+    case ZipResult::ENCRYPTED: return Outcome::failure("The archive is encrypted");
     case ZipResult::BAD_DATA: return Outcome::failure("The compressed data is damaged");
     case ZipResult::CRC_MISMATCH: return Outcome::failure("The image fails its CRC check");
     default: return Outcome::failure("The archive is damaged");
@@ -54,22 +55,12 @@ bool fits(const ZipEntry& entry, const RomImage& image) {
     return entry.uncompressed_size <= ROM_AREA_SIZE - image.bytes.size();
 }
 
-// False when the image has no such part that we can hold and open.
-bool open_part(ZipArchive& archive, std::optional<ZipPlace> place, const RomImage& image,
-               ZipInput& input) {
-    return place && zip_go_to_entry(archive, *place) == ZipResult::OK &&
-           fits(archive.entry, image) && zip_open_entry(archive, input) == ZipResult::OK;
-}
-
 Outcome append_part(const ZipEntry& entry, ZipInput& input, RomImage& image) {
     if (entry.uncompressed_size == 0) return Outcome::failure("A part of the image is empty");
     const size_t start = image.bytes.size();
     image.bytes.resize(start + entry.uncompressed_size);
     const ZipResult result = zip_read_entry(entry, input, std::span(image.bytes).subspan(start));
-    if (result != ZipResult::OK) {
-        return entry.flags & ZIP_ENCRYPTED ? Outcome::failure("The archive needs a password")
-                                           : failure(result);
-    }
+    if (result != ZipResult::OK) return failure(result);
     rom_image_finish_part(image, start);
     return Outcome::success();
 }
@@ -90,16 +81,23 @@ Outcome zip_load_rom(const std::string& path, RomImage& image) {
     ZipResult result = choose_member(archive);
     if (result != ZipResult::OK) return failure(result);
     const ZipPlace first_part = zip_entry_place(archive);
-    const auto places = zip_locate_entries(archive, later_part_names(archive.entry.name));
+    const std::vector<std::string> names = later_part_names(archive.entry.name);
+    const auto places = zip_locate_entries(archive, names);
 
     ZipInput input;
     result = zip_go_to_entry(archive, first_part);
     if (result == ZipResult::OK) result = zip_open_entry(archive, input);
     if (result != ZipResult::OK) return failure(result);
     if (Outcome part = append_part(archive.entry, input, image); !part) return part;
-    for (const std::optional<ZipPlace>& place : places) {
-        if (image.bytes.size() == ROM_AREA_SIZE || !open_part(archive, place, image, input)) break;
-        if (Outcome part = append_part(archive.entry, input, image); !part) return part;
+    // A part that is there but cannot be read would leave the image short, and the game would run
+    // into what is missing; so it is refused by its name. One with no room left ends the image.
+    for (size_t i = 0; i < places.size() && places[i] && image.bytes.size() < ROM_AREA_SIZE; ++i) {
+        result = zip_go_to_entry(archive, *places[i]);
+        if (result == ZipResult::OK && !fits(archive.entry, image)) break;
+        if (result == ZipResult::OK) result = zip_open_entry(archive, input);
+        const Outcome part =
+            result == ZipResult::OK ? append_part(archive.entry, input, image) : failure(result);
+        if (!part) return Outcome::failure(part.reason() + " in " + names[i]);
     }
     return Outcome::success();
 }

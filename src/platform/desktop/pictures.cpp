@@ -1,9 +1,11 @@
 #include "platform/pictures.h"
 
 #include <QDir>
+#include <QFile>
 #include <QImageReader>
 
 #include "platform/file_system.h"
+#include "support/files.h"
 
 namespace {
 
@@ -38,8 +40,13 @@ Bitmap DecompressImageIndirect(std::span<const uint8_t> file) {
 
 Bitmap SHLoadDIBitmap(TextView path) {
     const QString name = spelling_on_disk(QString::fromStdString(native_path(path)));
-    if (!QFileInfo(name).isFile()) return {};  // Opening a pipe would wait for ever.
-    QImageReader reader(name, "bmp");
+    File opened;
+    QFile file;
+    if (!file_open_to_read(name.toStdString(), opened) ||
+        !file.open(opened.get(), QIODevice::ReadOnly)) {
+        return {};
+    }
+    QImageReader reader(&file, "bmp");
     reader.setAutoDetectImageFormat(false);
     const QSize size = reader.size();
     if (size.width() > LONGEST_SIDE || size.height() > LONGEST_SIDE) return {};

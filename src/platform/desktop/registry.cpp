@@ -5,13 +5,17 @@
 
 #include "platform/desktop/qt_text.h"
 #include "platform/desktop/user_folders.h"
+#include "support/files.h"
 
 struct RegistryKey {
     QSettings file;
 };
 
+// Qt would wait on a pipe for a writer. A key whose file is anything but a plain file is kept in
+// memory alone, empty at first and lost at the end.
 OpenKey RegCreateKeyExW(TextView path) {
-    const QString name = registry_folder() + '/' + to_qt(path).replace('\\', '/') + ".ini";
+    QString name = registry_folder() + '/' + to_qt(path).replace('\\', '/') + ".ini";
+    if (!file_check_target(name.toStdString())) name.clear();
     return {new RegistryKey{{name, QSettings::IniFormat}}, RegCloseKey};
 }
 

@@ -1,13 +1,7 @@
 #include "platform/desktop/turn_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <QDir>
 #include <algorithm>
-#include <array>
-#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,22 +29,11 @@ std::string turn_file_path() {
     return (registry_folder() + "/turn").toStdString();
 }
 
-// Without reading more than such a file can need. Opening a pipe would let its writer go on, and
-// opening a device may do something of itself, so only a plain file is opened; the second look
-// catches one put there in between.
+// Without reading more than such a file can need.
 std::string read_small_file(const std::string& path) {
-    struct stat status {};
-    if (stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) return {};
-    const int descriptor = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (descriptor < 0) return {};
-    std::array<char, LONGEST_FILE + 1> text{};
-    ssize_t length = 0;
-    if (fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode)) {
-        length = read(descriptor, text.data(), text.size());
-    }
-    close(descriptor);
-    if (length <= 0 || static_cast<size_t>(length) > LONGEST_FILE) return {};
-    return {text.data(), static_cast<size_t>(length)};
+    std::vector<uint8_t> text;
+    if (!file_read(path, LONGEST_FILE + 1, text) || text.size() > LONGEST_FILE) return {};
+    return {text.begin(), text.end()};
 }
 
 std::string_view trimmed(std::string_view text) {
@@ -70,16 +53,9 @@ Turn turn_file_read() {
 
 void turn_file_write(Turn turn) {
     const std::string path = turn_file_path();
-    // A pipe would hold the program until someone read it, and anything but a file is not ours.
-    std::error_code unknown;
-    const auto kind = std::filesystem::status(path, unknown).type();
-    if (kind != std::filesystem::file_type::not_found &&
-        kind != std::filesystem::file_type::regular) {
-        return;
-    }
     const std::string_view word = std::ranges::find(turn_words, turn, &TurnWord::turn)->word;
     std::vector<uint8_t> text(word.begin(), word.end());
     text.push_back('\n');
     QDir().mkpath(registry_folder());
-    static_cast<void>(file_replace(path, text));
+    static_cast<void>(file_replace(path, text));  // which leaves anything but a file alone
 }

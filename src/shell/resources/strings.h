@@ -34,6 +34,7 @@ constexpr TextView STRING_SOUND_NOW_ON =
 constexpr TextView STRING_NO_WINDOW = u"Brindlefox failed to initialize";
 constexpr TextView STRING_NO_MEMORY = u"Brindlefox needs more memory";
 constexpr TextView STRING_ROM_NOT_LOADED = u"The ROM was not loaded.";
+constexpr TextView STRING_PATCH_IN_PART = u"The patch was applied only up to its damage.";
 constexpr TextView STRING_SRAM_NOT_SAVED = u"The battery RAM was not written.";
 constexpr TextView STRING_SRAM_NOT_LOADED =
     u"The battery RAM was not read. Its file will be left as it is, so this game cannot save.";

@@ -91,6 +91,42 @@ TEST_F(ZipRom, ThePatchIsNamedAfterTheArchive) {
                 HasSubstr("Too small"));
 }
 
+// A part that is missing ends the image; one that is there and damaged would leave it short.
+TEST_F(ZipRom, RefusesASplitImageByTheNameOfItsDamagedPart) {
+    const Bytes whole = marked_image({.size = 64 * KB});
+    std::vector<ZipMember> parts;
+    for (size_t i = 0; i < 8; ++i) {
+        parts.push_back(zip_member("g." + std::to_string(i + 1), slice(whole, i * 8 * KB, 8 * KB),
+                                   ZIP_DEFLATE));
+    }
+    std::vector<ZipMember> first_five(parts.begin(), parts.begin() + 5);
+    first_five.push_back(parts[6]);
+    insert_archive(first_five);
+    EXPECT_TRUE(rom_is(slice(whole, 0, 40 * KB)));
+    insert_archive(parts);
+    EXPECT_TRUE(rom_is(whole));
+
+    // Each changes the sixth part.
+    const std::pair<void (*)(ZipMember&), const char*> damages[] = {
+        {[](ZipMember& sixth) { sixth.crc ^= 1; }, "The image fails its CRC check in g.6"},
+        {[](ZipMember& sixth) { sixth.data[0] ^= 0x06; }, "The compressed data is damaged in g.6"},
+        {[](ZipMember& sixth) { sixth.flags = ZIP_ENCRYPTED; }, "The archive is encrypted in g.6"},
+        {[](ZipMember& sixth) { sixth.method = 7; },
+         "The archive uses an unknown compression method in g.6"},
+    };
+    for (const auto& [damage, reason] : damages) {
+        std::vector<ZipMember> damaged = parts;
+        damage(damaged[5]);
+        EXPECT_EQ(refusal(folder.write("bad.zip", zip_archive(damaged))), reason);
+    }
+    // Where the directory and the part's own header disagree.
+    Bytes archive = zip_archive(parts);
+    const auto name = std::ranges::search(archive, bytes_of("g.6")).begin();
+    *(name - 30 + 14) ^= 1;  // the CRC in the header in front of the name
+    EXPECT_EQ(refusal(folder.write("bad.zip", archive)), "The archive is damaged in g.6");
+    EXPECT_TRUE(rom_is(whole));
+}
+
 TEST_F(ZipRom, ARefusalGivesItsReasonAndChangesNothing) {
     const Bytes running = marked_image({.title = "RUNNING"});
     insert_image(running);
@@ -104,8 +140,8 @@ TEST_F(ZipRom, ARefusalGivesItsReasonAndChangesNothing) {
         return archive;
     };
     ZipMember bad_crc = part("game.2", 1, ZIP_SHRINK), encrypted = part("game.smc", 0);
-    bad_crc.crc = encrypted.crc = 0;
-    encrypted.flags = ZIP_ENCRYPTED;
+    bad_crc.crc = 0;
+    encrypted.flags = ZIP_ENCRYPTED;  // with the CRC of what it holds, so that only the flag tells
 
     const std::pair<Bytes, const char*> cases[] = {
         {{}, "Not a zip"},
@@ -123,8 +159,8 @@ TEST_F(ZipRom, ARefusalGivesItsReasonAndChangesNothing) {
         {zip_archive({zip_member("readme", Bytes(99))}), "no cartridge image"},
         {zip_archive({zip_member("game.1", Bytes(8 * KB - 1))}), "no cartridge image"},
         {zip_archive({part("game.smc", 0, 12)}), "unknown compression method"},
-        {zip_archive({part("game.1", 0), bad_crc}), "CRC"},
-        {zip_archive({encrypted}), "password"},
+        {zip_archive({part("game.1", 0), bad_crc}), "CRC check in game.2"},
+        {zip_archive({encrypted}), "The archive is encrypted"},
     };
     for (const auto& c : cases) {
         EXPECT_THAT(refusal(folder.write("bad.zip", c.first)), HasSubstr(c.second)) << &c - cases;

@@ -40,6 +40,7 @@ TEST_F(Saving, EachGamesBatteryRamGoesToItsOwnFile) {
     std::ranges::copy(Bytes{40, 0, 'B', 'F'}, other_save.begin());
     folder.write("other.srm", other_save);
     folder.write("other.smc", read_bytes(built_cartridge("demo")));
+    folder.write("other.ips", Bytes{'P', 'A', 'T', 'C', 'H', 0x7F, 0xFF, 0xFF, 0x00});  // cut off
     write_text("broken.zip", "PK\3\4 and no more");
 
     start();
@@ -69,6 +70,7 @@ TEST_F(Saving, EachGamesBatteryRamGoesToItsOwnFile) {
     wait_for(Screen::PAUSED);
     choose(LOAD_ROM);
     answer_file_dialog("Open ROM", "other.smc");
+    dismiss_message_about("other.ips", "The patch is cut off");
     wait_for(Screen::PLAYING);
     leap_and_walk_to(RIGHT_SIDE);
     keyboard({"key", "ctrl+q"});
