@@ -15,7 +15,8 @@ constexpr const char* RESTARTED = "starts at cycles 0";  // The SA-1 counts none
 void log_event(const char* event) {
     const char* path = host_sa1_log_path();
     if (path == nullptr) return;
-    if (const File log{std::fopen(path, "a")}) {
+    // A pipe in the log's place would hold the machine until someone read it.
+    if (File log; file_open_to_append(path, log)) {
         std::fprintf(log.get(), "%d SA1 %s\n", static_cast<int>(host_tick_count()), event);
     }
 }

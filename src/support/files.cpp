@@ -43,14 +43,18 @@ Outcome not_a_file(mode_t mode) {
     return Outcome::failure(std::string("Is ") + kind + ", not a file");
 }
 
-// A descriptor of the plain file at `path`. What the name leads to is looked at before it is
-// opened, so that no pipe or device is, and again after, in case another was put there meanwhile.
-Outcome open_plain_file(const std::string& path, int& descriptor) {
+// A descriptor of the plain file at `path`, opened with `flags`. What the name leads to is looked
+// at before it is opened, so that no pipe or device is, and again after, in case another was put
+// there meanwhile. With O_CREAT a missing file is made.
+Outcome open_plain_file(const std::string& path, int flags, int& descriptor) {
     descriptor = -1;
     struct stat status {};
-    if (stat(path.c_str(), &status) != 0) return system_failure();
-    if (!S_ISREG(status.st_mode)) return not_a_file(status.st_mode);
-    const int opened = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (stat(path.c_str(), &status) == 0) {
+        if (!S_ISREG(status.st_mode)) return not_a_file(status.st_mode);
+    } else if (errno != ENOENT || !(flags & O_CREAT)) {
+        return system_failure();
+    }
+    const int opened = open(path.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
     if (opened < 0) return system_failure();
     Outcome outcome = fstat(opened, &status) != 0 ? system_failure()
                       : S_ISREG(status.st_mode)   ? Outcome::success()
@@ -61,6 +65,15 @@ Outcome open_plain_file(const std::string& path, int& descriptor) {
         close(opened);
     }
     return outcome;
+}
+
+// The stream of a descriptor that `open_plain_file` gave.
+Outcome stream_of(int descriptor, const char* mode, File& file) {
+    file.reset(fdopen(descriptor, mode));
+    if (file) return Outcome::success();
+    Outcome failure = system_failure();
+    close(descriptor);
+    return failure;
 }
 
 // A file is replaced by a new one beside it, so a folder that takes no new file is at fault even
@@ -179,12 +192,15 @@ bool file_is_missing(const std::string& path) {
 
 Outcome file_open_to_read(const std::string& path, File& file) {
     int descriptor = -1;
-    if (Outcome opened = open_plain_file(path, descriptor); !opened) return opened;
-    file.reset(fdopen(descriptor, "rb"));
-    if (file) return Outcome::success();
-    Outcome failure = system_failure();
-    close(descriptor);
-    return failure;
+    if (Outcome opened = open_plain_file(path, O_RDONLY, descriptor); !opened) return opened;
+    return stream_of(descriptor, "rb", file);
+}
+
+Outcome file_open_to_append(const std::string& path, File& file) {
+    int descriptor = -1;
+    const int flags = O_WRONLY | O_APPEND | O_CREAT;
+    if (Outcome opened = open_plain_file(path, flags, descriptor); !opened) return opened;
+    return stream_of(descriptor, "a", file);
 }
 
 Outcome file_check_target(const std::string& path) {
@@ -212,7 +228,7 @@ Outcome file_read_inflated(const std::string& path, size_t limit, std::vector<ui
 
 Outcome file_append_inflated(const std::string& path, size_t limit, std::vector<uint8_t>& bytes) {
     int descriptor = -1;
-    if (Outcome opened = open_plain_file(path, descriptor); !opened) return opened;
+    if (Outcome opened = open_plain_file(path, O_RDONLY, descriptor); !opened) return opened;
     const std::unique_ptr<gzFile_s, int (*)(gzFile)> file{gzdopen(descriptor, "rb"), gzclose};
     if (!file) {
         Outcome failure = system_failure();

@@ -24,6 +24,9 @@ bool file_is_missing(const std::string& path);
 // refused with a reason that says what it is, and opening it never waits.
 Outcome file_open_to_read(const std::string& path, File& file);
 
+// Opens a plain file, made if it is missing, to add to its end. Anything else is refused, as above.
+Outcome file_open_to_append(const std::string& path, File& file);
+
 // Success when `path` names a plain file or nothing at all, which a save may replace.
 Outcome file_check_target(const std::string& path);
 

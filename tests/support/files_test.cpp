@@ -77,7 +77,10 @@ TEST_F(Files, OnlyAPlainFileIsReadOrReplaced) {
         outcomes.push_back(file_read_inflated(c.path, 100, bytes));
         outcomes.push_back(file_open_to_read(c.path, file));
         outcomes.push_back(file_check_target(c.path));
-        if (c.may_be_written) outcomes.push_back(file_replace(c.path, old_bytes));
+        if (c.may_be_written) {
+            outcomes.push_back(file_replace(c.path, old_bytes));
+            outcomes.push_back(file_open_to_append(c.path, file));
+        }
         for (const Outcome& outcome : outcomes) {
             EXPECT_FALSE(outcome) << c.path;
             EXPECT_EQ(outcome.reason(), c.reason);
@@ -89,6 +92,17 @@ TEST_F(Files, OnlyAPlainFileIsReadOrReplaced) {
     EXPECT_FALSE(file_check_target(path + "/new"));
     // No temporary file was begun beside any of them.
     EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), {}), 2);
+}
+
+TEST_F(Files, AppendingMakesAMissingFileAndAddsToItsEnd) {
+    for (const char* line : {"one\n", "two\n"}) {
+        File log;
+        ASSERT_TRUE(file_open_to_append(folder.path("log"), log));
+        std::fputs(line, log.get());
+    }
+    EXPECT_EQ(read_bytes(folder.path("log")), (Bytes{'o', 'n', 'e', '\n', 't', 'w', 'o', '\n'}));
+    File log;
+    EXPECT_FALSE(file_open_to_append(folder.path("no/such/log"), log));
 }
 
 // The pipes by which a save that has run out of room says so, and is told to carry on.
