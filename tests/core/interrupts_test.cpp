@@ -167,6 +167,7 @@ TEST_F(Interrupts, TimersFireWhereTheyAreSet) {
         {NMITIMEN_V_TIMER | NMITIMEN_H_TIMER, 100, 50, 1, 50, 120},
         {NMITIMEN_V_TIMER | NMITIMEN_H_TIMER, 280, 60, 1, 60, 300},
         {NMITIMEN_V_TIMER | NMITIMEN_H_TIMER, 100, 240, 1, 240, 120},
+        {NMITIMEN_V_TIMER | NMITIMEN_H_TIMER, 280, 240, 1, 240, 300},
         {NMITIMEN_H_TIMER, 100, 50, 262, 261, 120},
     };
     for (const auto& c : cases) {
@@ -179,6 +180,28 @@ TEST_F(Interrupts, TimersFireWhereTheyAreSet) {
     settings.pal = true;
     run_timer_frame(NMITIMEN_H_TIMER, 100, 0);
     EXPECT_EQ(cpu_registers.x, 312);
+}
+
+TEST_F(Interrupts, APollSeesTheHBlankOfEveryLineInVBlank) {
+    start(
+        {
+            0xAD, 0x12, 0x42,  // 8000 LDA HVBJOY, until V-blank
+            0x10, 0xFB,        //      BPL 8000
+            0xAD, 0x12, 0x42,  // 8005 LDA HVBJOY, until H-blank
+            0x10, 0x0E,        //      BPL 8018, once V-blank is over
+            0x29, 0x40,        //      AND #$40
+            0xF0, 0xF7,        //      BEQ 8005
+            0xAD, 0x12, 0x42,  // 800E LDA HVBJOY, until H-blank is over
+            0x29, 0x40,        //      AND #$40
+            0xD0, 0xF9,        //      BNE 800E
+            0xE8,              //      INX
+            0x80, 0xED,        //      BRA 8005
+            0x80, 0xFE,        // 8018 BRA 8018
+        },
+        {.p = FLAG_MEMORY_8, .s = 0x1FF});
+    ASSERT_TRUE(settings.idle_loop_skip);
+    run_frames(2);
+    EXPECT_EQ(cpu_registers.x, 262 - 225) << "lines 225 to 261";
 }
 
 TEST_F(Interrupts, TheNmiFlagFallsAsTheFrameBegins) {
