@@ -101,6 +101,9 @@ inline void cpu_note_polling() {
     cpu_state.wait_address = cpu_state.opcode_pc;
 }
 
+// The NMI is entered at the `delay`th boundary between two instructions from now.
+void nmi_raise(uint32_t delay);
+
 void irq_raise(uint8_t sources);
 void irq_clear(uint8_t sources);
 

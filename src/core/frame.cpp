@@ -84,11 +84,7 @@ void start_vblank() {
     }
 
     memory_map.io_image[RDNMI] = RDNMI_VBLANK | RDNMI_CPU_VERSION;
-    if (memory_map.io_image[NMITIMEN] & NMITIMEN_NMI) {
-        cpu_state.nmi_active = true;
-        cpu_state.flags |= EVENT_NMI;
-        cpu_state.nmi_delay = cpu_state.nmi_delay_reload;
-    }
+    if (memory_map.io_image[NMITIMEN] & NMITIMEN_NMI) nmi_raise(cpu_state.nmi_delay_reload);
 }
 
 void run_vblank_line(int line) {

@@ -45,6 +45,31 @@ TEST_F(Interrupts, AnNmiComesThreeInstructionsLateAndCannotBeMasked) {
     EXPECT_EQ(cpu_state.cycles - 12, 4 * 14 + 36 + 16);  // less our own look at the stack
 }
 
+TEST_F(Interrupts, EnablingTheNmiWhileItsFlagIsUpRaisesItAfterTheNextInstruction) {
+    const Bytes enable{0xA9, 0x80, 0x8D, 0x00, 0x42};  // LDA #$80, STA NMITIMEN
+    const Bytes disable{0x9C, 0x00, 0x42};             // STZ NMITIMEN
+    const Bytes read_flag{0xAD, 0x10, 0x42};           // LDA RDNMI
+    const struct {
+        const char* name;
+        uint8_t flag, enabled_before;
+        Bytes program;
+        uint16_t returns_to;  // 0: not raised
+    } cases[] = {
+        {"switched on", RDNMI_VBLANK, 0, enable + disable, START + 8},
+        {"already on", RDNMI_VBLANK, NMITIMEN_NMI, enable, 0},
+        {"after the flag was read", RDNMI_VBLANK, 0, read_flag + enable, 0},
+        {"without the flag", 0, 0, enable, 0},
+    };
+    for (const auto& c : cases) {
+        write(NMITIMEN, {c.enabled_before});
+        memory_map.io_image[RDNMI] = c.flag | RDNMI_CPU_VERSION;
+        cpu_state.flags = 0;
+        put(START, Bytes(0x20, NOP));
+        start(c.program, {.p = FLAG_MEMORY_8, .s = 0x1FF});
+        EXPECT_EQ(interrupted_at(NMI_HANDLER), c.returns_to) << c.name;
+    }
+}
+
 TEST_F(Interrupts, AMaskedIrqWaitsForTheInstructionAfterCli) {
     start({NOP, NOP, NOP, NOP, NOP, CLI}, {.p = FLAG_IRQ_DISABLE, .s = 0x1FF});
     irq_raise(IRQ_V_TIMER);
