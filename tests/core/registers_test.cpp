@@ -120,6 +120,20 @@ TEST_F(Registers, APadShiftsOutItsButtonsThenOneOneThenZeros) {
     EXPECT_EQ(read(JOYSER0, 2), (Bytes{1, 0})) << "the buttons have been shifted out already";
 }
 
+TEST_F(Registers, WhileTheStrobeIsHeldEveryReadGivesButtonBAsItIsHeld) {
+    shell_joypad_word = BUTTON_B | BUTTON_Y;
+    ppu_runtime.joypads[1] = BUTTON_B;  // pad 2
+    write(JOYSER0, {1});
+    EXPECT_EQ(read(JOYSER0, 3), (Bytes{1, 1, 1}));
+    EXPECT_EQ(read(JOYSER1, 3), (Bytes{1, 1, 1}));
+    shell_joypad_word = BUTTON_Y;
+    EXPECT_EQ(read(JOYSER0, 1), (Bytes{0})) << "let go";
+
+    io_joypad_latch();
+    write(JOYSER0, {0});
+    EXPECT_EQ(read(JOYSER0, 2), (Bytes{0, 1})) << "B and Y: the reads stayed at the first bit";
+}
+
 TEST_F(Registers, AJoypadLeavesPortOnesSecondLineUndriven) {
     shell_joypad_word = BUTTON_B | BUTTON_R;
     ppu_runtime.joypads[3] = 0x1234;  // what the second pair of a multitap would give as pad 4
