@@ -77,6 +77,11 @@ TEST_F(Registers, StatusFollowsTheBeam) {
     read(STAT78, 1);
     EXPECT_EQ(mem_read_byte(OPHCT), 171) << "rewound to the low byte";
 
+    EXPECT_EQ(mem_read_byte(STAT77), 0x01) << "the first picture chip's version";
+    game_fixes.stat77 = 0xFF;
+    EXPECT_EQ(mem_read_byte(STAT77), 0xF1);
+    game_fixes.stat77 = 0;
+
     frame_run();
     EXPECT_EQ(read(RDNMI, 2), (Bytes{0xC2, 0x42}));
 }
