@@ -50,6 +50,7 @@ inline uint8_t read_served_byte(MapEntry code, uint32_t address) {
     case BLOCK_C4_RAM: return memory_map.io_image[offset];
     case BLOCK_BWRAM_WINDOW:
     case BLOCK_BWRAM_WAKE: return read_bwram(bwram_window(address));
+    case BLOCK_SA1_VECTORS: return sa1_read_vector_block(offset);
     default: return high_byte(address);  // Open bus: the last byte that it carried.
     }
 }
@@ -110,6 +111,7 @@ Position backing_memory(MapEntry entry) {
     case BLOCK_SRAM_HIROM: return SRAM_POSITION - CARTRIDGE_WINDOW_START;
     case BLOCK_C4_RAM: return memory_map.c4_ram - CARTRIDGE_WINDOW_START;
     case BLOCK_BWRAM_WINDOW: return memory_map.bwram - CARTRIDGE_WINDOW_START;
+    case BLOCK_SA1_VECTORS: return sa1_vector_block_rom();
     default: return is_memory(entry) ? entry : NOWHERE;
     }
 }

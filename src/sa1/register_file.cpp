@@ -121,6 +121,7 @@ void sa1_write_register(uint8_t value, uint16_t address) {
     case SA1_SIE: return interrupt_main_cpu(newly_set & sa1_register(SA1_SFR));
     case SA1_SIC: return clear_main_cpu_interrupts(value & MAIN_CPU_REQUESTS);
     case SA1_SCNT:
+        sa1_map_vector_block();
         if (value & REQUEST_IRQ) request_main_cpu_interrupt(REQUEST_IRQ);
         return;
     case SA1_CIE: return interrupt_sa1(newly_set & sa1_register(SA1_CFR) & SA1_IRQ_REQUESTS);

@@ -146,6 +146,13 @@ void sa1_build_maps();
 // Undoes all bank switching. A reset begins with this, as its vector is read from switched ROM.
 void sa1_reset_maps();
 
+// While SCNT replaces a vector of the main CPU's, the SA-1 answers every read of it, not only the
+// interrupt's: 00:FFEA-00:FFEB give SNV and 00:FFEE-00:FFEF give SIV. The main CPU's map then has
+// BLOCK_SA1_VECTORS for that ROM.
+void sa1_map_vector_block();
+uint8_t sa1_read_vector_block(uint16_t offset);
+Position sa1_vector_block_rom();
+
 void sa1_reset_registers();
 uint8_t sa1_read_register(uint16_t address);
 void sa1_write_register(uint8_t value, uint16_t address);
