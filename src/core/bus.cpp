@@ -62,7 +62,10 @@ void write_sram(uint8_t& cell, uint8_t value) {
 
 [[gnu::noinline]] void write_bwram_window(uint8_t value, uint32_t address) {
     sa1_settle();
-    write_sram(bwram_window(address), value);
+    uint8_t& cell = bwram_window(address);
+    if (!sa1_refuses_main_cpu(static_cast<Position>(&cell - memory_map.arena))) {
+        write_sram(cell, value);
+    }
 }
 
 [[gnu::noinline]] void write_wake_block(uint8_t value, uint16_t offset) {
