@@ -38,6 +38,7 @@ TYPE1_TILE      = $1000         ; in VRAM
         .logical $8000
 
 reset   #native
+        #open_sa1_ram
         stz message_to_cpu
         ldx #0
         stx trail_length

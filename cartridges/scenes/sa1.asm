@@ -40,7 +40,8 @@ rotated         = BWRAM_WINDOW
 picture         = BWRAM + $2000
 
                 .section code
-game_setup      #start_sa1 sa1_reset
+game_setup      #open_sa1_ram
+                #start_sa1 sa1_reset
                 jmp woodland_setup
 
 sa1_reset       #sa1_native

@@ -50,6 +50,7 @@ inline uint8_t read_served_byte(MapEntry code, uint32_t address) {
     case BLOCK_C4_RAM: return memory_map.io_image[offset];
     case BLOCK_BWRAM_WINDOW:
     case BLOCK_BWRAM_WAKE: return read_bwram(bwram_window(address));
+    case BLOCK_SA1_VECTORS: return sa1_read_vector_block(offset);
     default: return high_byte(address);  // Open bus: the last byte that it carried.
     }
 }
@@ -61,7 +62,10 @@ void write_sram(uint8_t& cell, uint8_t value) {
 
 [[gnu::noinline]] void write_bwram_window(uint8_t value, uint32_t address) {
     sa1_settle();
-    write_sram(bwram_window(address), value);
+    uint8_t& cell = bwram_window(address);
+    if (!sa1_refuses_main_cpu(static_cast<Position>(&cell - memory_map.arena))) {
+        write_sram(cell, value);
+    }
 }
 
 [[gnu::noinline]] void write_wake_block(uint8_t value, uint16_t offset) {
@@ -110,6 +114,7 @@ Position backing_memory(MapEntry entry) {
     case BLOCK_SRAM_HIROM: return SRAM_POSITION - CARTRIDGE_WINDOW_START;
     case BLOCK_C4_RAM: return memory_map.c4_ram - CARTRIDGE_WINDOW_START;
     case BLOCK_BWRAM_WINDOW: return memory_map.bwram - CARTRIDGE_WINDOW_START;
+    case BLOCK_SA1_VECTORS: return sa1_vector_block_rom();
     default: return is_memory(entry) ? entry : NOWHERE;
     }
 }

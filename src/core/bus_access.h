@@ -88,6 +88,15 @@ Word BusMaster::read(uint32_t address) {
     return value;
 }
 
+// What the SA-1 shares, but for the bytes that its write protection refuses to the main CPU.
+template <typename Word>
+void write_shared(Word value, Position position) {
+    sa1_settle();
+    for (unsigned i = 0; i < sizeof(Word); ++i) {
+        if (!sa1_refuses_main_cpu(position + i)) memory_map.arena[position + i] = value >> 8 * i;
+    }
+}
+
 template <typename Word>
 void BusMaster::write(Word value, uint32_t address) {
     cpu_state.wait_address = NOWHERE;
@@ -105,9 +114,11 @@ void BusMaster::write(Word value, uint32_t address) {
     if (is_memory(entry) && !crosses_block<Word>(address)) {
         cycles += cycles_for<Word>(memory_map.block_cycles[block]);
         const Position position = entry + offset_of(address);
-        if (memory_map.block_is_shared[block]) [[unlikely]]
-            sa1_settle();
-        store_le(arena + position, value);
+        if (memory_map.block_is_shared[block]) [[unlikely]] {
+            write_shared(value, position);
+        } else {
+            store_le(arena + position, value);
+        }
         if (position == sa1_state.wake_address_1 || position == sa1_state.wake_address_2)
             sa1_wake();
         return;

@@ -35,6 +35,8 @@ void serve_interrupts(MainCpu& cpu) {
         cpu_state.flags &= ~EVENT_NMI;
         enter_interrupt(cpu, NMI);
     }
+    const bool masked_late = cpu_state.flags & EVENT_IRQ_MASK_LATE;
+    cpu_state.flags &= ~EVENT_IRQ_MASK_LATE;
     if (!(cpu_state.flags & EVENT_IRQ)) return;
 
     if (cpu_state.irq_delay != 0) {
@@ -44,7 +46,7 @@ void serve_interrupts(MainCpu& cpu) {
     leave_wai(cpu);
     if (cpu_state.irq_sources == 0 || settings.irqs_disabled) {
         cpu_state.flags &= ~EVENT_IRQ;
-    } else if (!cpu.irq_masked) {
+    } else if (bool(cpu_registers.p & FLAG_IRQ_DISABLE) == masked_late) {
         enter_interrupt(cpu, IRQ);
     }
 }
@@ -93,8 +95,6 @@ void cpu_run(int32_t target) {
     MainCpu cpu{{}, target};
     while (cpu.cycles < target) {
         if (cpu_state.flags != 0) serve_interrupts(cpu);
-        // The CPU looks at I for an IRQ before an instruction has changed it.
-        cpu.irq_masked = cpu_registers.p & FLAG_IRQ_DISABLE;
         execute(cpu, cpu.fetch_opcode());
         if (sa1_state.executing) run_sa1(cpu);
     }
@@ -106,7 +106,6 @@ void cpu_reset() {
     const uint16_t start = mem_read_word(w65816::RESET_VECTOR);
     cpu_state = {
         .flags = cpu_state.flags & LASTING_FLAGS,
-        .irq_masked = true,
         .run_target = settings.hblank_start,
         .fast_rom_speed = SLOW_CYCLES,
         .nmi_delay_reload = cpu_state.nmi_delay_reload,

@@ -33,6 +33,7 @@ inline MainCpuRegisters cpu_registers;
 enum CpuEvent : uint32_t {
     EVENT_NMI = 0x80,
     EVENT_IRQ = 0x800,
+    EVENT_IRQ_MASK_LATE = 0x1000,  // I has just changed, and its old value masks the IRQ once more
 };
 
 // Who is pulling the IRQ line.
@@ -63,7 +64,6 @@ struct MainCpuState {
     bool nmi_active;
     uint8_t irq_sources;
     bool waiting_for_interrupt;  // `pc` rests on a WAI
-    bool irq_masked;             // I as it stood before the instruction just run
     bool dma_running;
     uint8_t next_event;  // a LineEvent
 
@@ -100,6 +100,9 @@ void cpu_run(int32_t target);
 inline void cpu_note_polling() {
     cpu_state.wait_address = cpu_state.opcode_pc;
 }
+
+// The NMI is entered at the `delay`th boundary between two instructions from now.
+void nmi_raise(uint32_t delay);
 
 void irq_raise(uint8_t sources);
 void irq_clear(uint8_t sources);

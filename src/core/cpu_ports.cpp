@@ -55,6 +55,14 @@ void v_timer_changed() {
     }
 }
 
+// The NMI line is V-blank's flag and the enable together. So an enable that comes while the flag is
+// still up raises the NMI, which follows the next instruction.
+void write_nmi_enable(uint8_t value) {
+    constexpr uint32_t LATENCY = 2;  // boundaries between instructions
+    const bool switched_on = value & ~memory_map.io_image[NMITIMEN] & NMITIMEN_NMI;
+    if (switched_on && (memory_map.io_image[RDNMI] & RDNMI_VBLANK)) nmi_raise(LATENCY);
+}
+
 void write_timer_enables(uint8_t value) {
     const bool refused = game_fixes.ignore_late_virq && ppu.irq_v_line > LAST_SAFE_V_TIMER_LINE;
     const bool v_timer = (value & NMITIMEN_V_TIMER) && !refused;
@@ -175,7 +183,10 @@ void io_write_cpu(uint8_t value, uint16_t address) {
     uint8_t* image = memory_map.io_image;
     switch (address) {
     case JOYSER0: joypads_write_strobe(value); break;
-    case NMITIMEN: write_timer_enables(value); break;
+    case NMITIMEN:
+        write_nmi_enable(value);
+        write_timer_enables(value);
+        break;
     case WRMPYB: multiply(value); break;
     case WRDIVB: divide(value); break;
     case HTIMEL:

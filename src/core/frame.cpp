@@ -46,15 +46,23 @@ void begin_frame() {
     memory_map.io_image[STAT78] ^= STAT78_FIELD;
 }
 
-void run_visible_line(int line) {
+// Every line has its H-blank, in V-blank too, so that a poll of HVBJOY sees each one begin. HDMA
+// moves its bytes there only in the visible part.
+void run_line(bool with_hdma) {
     const int32_t hblank = settings.hblank_start;
-    if (line == 0) begin_frame();
     check_v_timer();
     if (irq_htimer_on_this_line() && ppu.h_irq_position < hblank) run_to_h_timer();
     run_to(hblank);
-    if (ppu_runtime.hdma_mask != 0) ppu_runtime.hdma_mask = hdma_do_line(ppu_runtime.hdma_mask);
+    if (with_hdma && ppu_runtime.hdma_mask != 0) {
+        ppu_runtime.hdma_mask = hdma_do_line(ppu_runtime.hdma_mask);
+    }
     if (irq_htimer_on_this_line() && ppu.h_irq_position >= hblank) run_to_h_timer();
     run_to_line_end();
+}
+
+void run_visible_line(int line) {
+    if (line == 0) begin_frame();
+    run_line(true);
 
     if (line == 0) {
         cpu_state.flags &= ~EVENT_NMI;
@@ -76,17 +84,11 @@ void start_vblank() {
     }
 
     memory_map.io_image[RDNMI] = RDNMI_VBLANK | RDNMI_CPU_VERSION;
-    if (memory_map.io_image[NMITIMEN] & NMITIMEN_NMI) {
-        cpu_state.nmi_active = true;
-        cpu_state.flags |= EVENT_NMI;
-        cpu_state.nmi_delay = cpu_state.nmi_delay_reload;
-    }
+    if (memory_map.io_image[NMITIMEN] & NMITIMEN_NMI) nmi_raise(cpu_state.nmi_delay_reload);
 }
 
 void run_vblank_line(int line) {
-    check_v_timer();
-    if (irq_htimer_on_this_line()) run_to_h_timer();
-    run_to_line_end();
+    run_line(false);
     if (line == ppu.screen_height + JOYPAD_LATCH_DELAY) io_joypad_latch();
 }
 

@@ -1,4 +1,4 @@
-// The main CPU's IRQ line, and the H-timer's place in the scan line.
+// The main CPU's NMI and IRQ lines, and the H-timer's place in the scan line.
 #include "core/cpu.h"
 #include "core/ppu.h"
 #include "core/settings.h"
@@ -28,6 +28,12 @@ void choose_next_event(int32_t timer) {
 }
 
 }  // namespace
+
+void nmi_raise(uint32_t delay) {
+    cpu_state.nmi_active = true;
+    cpu_state.flags |= EVENT_NMI;
+    cpu_state.nmi_delay = delay;
+}
 
 void irq_raise(uint8_t sources) {
     cpu_state.irq_sources |= sources;

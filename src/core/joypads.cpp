@@ -20,12 +20,27 @@ uint32_t& pad(int number) {
     return ppu_runtime.joypads[number - 1];
 }
 
+int port1_pad_number() {
+    return settings.swap_joypads ? 2 : 1;
+}
+
+int port2_pad_number() {
+    return settings.swap_joypads ? 1 : 2;
+}
+
 uint32_t port1_pad() {
-    return pad(settings.swap_joypads ? 2 : 1);
+    return pad(port1_pad_number());
 }
 
 uint32_t port2_pad() {
-    return pad(settings.swap_joypads ? 1 : 2);
+    return pad(port2_pad_number());
+}
+
+// While the strobe is held, a pad's shift register keeps loading its buttons, so every read gives
+// the first of them, B, as it is held at that moment. Only pad 1 has buttons on the host.
+uint8_t button_b_held(int number) {
+    const uint32_t buttons = number == 1 ? shell_joypad_word : pad(number);
+    return buttons >> (BUTTON_BITS - 1) & 1;
 }
 
 bool strobe_held() {
@@ -105,12 +120,14 @@ void joypads_write_strobe(uint8_t value) {
 }
 
 uint8_t joypads_read_port1() {
-    return strobe_held() ? 0 : shift_out(ppu.joypad1_position, port1_pad());
+    if (strobe_held()) return button_b_held(port1_pad_number());
+    return shift_out(ppu.joypad1_position, port1_pad());
 }
 
 uint8_t joypads_read_port2() {
     const bool multitap = ppu_runtime.controller_mode == CONTROLLER_MULTITAP;
-    if (strobe_held()) return multitap ? MULTITAP_SIGNATURE : 0;
+    if (strobe_held())
+        return (multitap ? MULTITAP_SIGNATURE : 0) | button_b_held(port2_pad_number());
     if (!multitap) return shift_out(ppu.joypad2_position, port2_pad());
     return first_pair_selected() ? shift_out(ppu.joypad2_position, pad(2), pad(3))
                                  : shift_out(ppu.joypad_pair_position, pad(5), pad(4));

@@ -29,15 +29,10 @@ struct MainCpu : BusMaster {
     // is set when the low byte is 0. The other flags stay in `r.p`.
     uint16_t nz = nz_of_status(r.p);
 
-    // What masks an IRQ at the coming boundary: I as it stood before the instruction just run, for
-    // CLI, SEI, REP, SEP and PLP change it only as they end.
-    bool irq_masked = cpu_state.irq_masked;
-
     // Hands everything back to the records.
     void store() const {
         r.p = (r.p & FLAG_EMULATION) | status();
         r.pc = cpu_state.pc = next_pc;
-        cpu_state.irq_masked = irq_masked;
         publish();
     }
 
@@ -130,8 +125,19 @@ struct MainCpu : BusMaster {
 
     static void after_status_pulled() { w65816::confine_stack(r); }
 
+    // The CPU looks at I for an IRQ before CLI, SEI, REP, SEP and PLP have changed it, so the I
+    // that they leave masks the IRQ only from the boundary after the next.
+    static void note_irq_mask_change(uint16_t p) {
+        if ((r.p ^ p) & FLAG_IRQ_DISABLE) cpu_state.flags |= EVENT_IRQ_MASK_LATE;
+    }
+
+    static void set_irq_disable(bool set) {
+        note_irq_mask_change(set ? FLAG_IRQ_DISABLE : 0);
+        r.p = set ? r.p | FLAG_IRQ_DISABLE : r.p & ~FLAG_IRQ_DISABLE;
+    }
+
     // But an interrupt's entry and RTI set or pull I in time.
-    void irq_mask_takes_effect() { irq_masked = r.p & FLAG_IRQ_DISABLE; }
+    static void irq_mask_takes_effect() { cpu_state.flags &= ~EVENT_IRQ_MASK_LATE; }
 
     // Flags.
 
@@ -156,6 +162,7 @@ struct MainCpu : BusMaster {
     }
 
     void set_status(uint8_t p) {
+        note_irq_mask_change(p);
         r.p = (r.p & FLAG_EMULATION) | p;
         nz = nz_of_status(p);
         w65816::apply_register_widths(r);

@@ -60,7 +60,8 @@ enum MapBlockCode : uint32_t {
     BLOCK_BWRAM_PIXELS,
     BLOCK_BWRAM_PIXEL_WINDOW,
     BLOCK_SRAM_WAKE,
-    BLOCK_WORK_RAM,  // in the SA-1's maps: served, so that it reaches work RAM only in step
+    BLOCK_WORK_RAM,     // in the SA-1's maps: served, so that it reaches work RAM only in step
+    BLOCK_SA1_VECTORS,  // ROM at 00:F000 whose interrupt vectors the SA-1 replaces
     BLOCK_CODE_COUNT,
 };
 

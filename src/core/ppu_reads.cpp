@@ -14,6 +14,8 @@
 
 namespace {
 
+constexpr uint8_t STAT77_VERSION_BITS = 0x0F;
+constexpr uint8_t STAT77_VERSION = 0x01;  // of the first picture chip
 constexpr uint8_t STAT78_FIELD_AND_LATCH = 0xC0;
 constexpr uint8_t STAT78_PAL = 0x10;
 
@@ -82,7 +84,7 @@ uint8_t io_read_ppu(uint16_t address) {
     case RDCGRAM: return ppu_cgram_read();
     case OPHCT: return read_counter(ppu.hv_latched_h, ppu.h_counter_phase);
     case OPVCT: return read_counter(ppu.hv_latched_v, ppu.v_counter_phase);
-    case STAT77: return game_fixes.stat77;
+    case STAT77: return (game_fixes.stat77 & ~STAT77_VERSION_BITS) | STAT77_VERSION;
     case STAT78: return read_status();
     case WMDATA: return ppu_wram_port_read();
     case EXPANSION_PROBE_1: return 1;

@@ -64,8 +64,10 @@ void sa1_char_conv_type2() {
         convert_row(&scratch[half + row * FULL_DEPTH], FULL_DEPTH, row, tile.data());
     }
     uint32_t destination = sa1_register_word(SA1_DDA) + half;
-    for (const uint8_t byte : tile)
-        memory_map.io_image[SA1_IRAM + destination++ % IRAM_SIZE] = byte;
+    for (const uint8_t byte : tile) {
+        const Position position = IO_IMAGE_POSITION + SA1_IRAM + destination++ % IRAM_SIZE;
+        if (!sa1_refuses_sa1(position)) memory_map.arena[position] = byte;
+    }
 }
 
 }  // namespace

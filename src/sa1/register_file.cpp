@@ -105,10 +105,21 @@ void sa1_reset_registers() {
     std::fill_n(&sa1_register(SA1_REGISTERS_FIRST), REGISTER_FILE_SIZE, 0);
     sa1_register(SA1_CCNT) = CCNT_RESET;
     for (uint8_t slot = 0; slot < ROM_SLOT_COUNT; ++slot) sa1_register(SA1_CXB + slot) = slot;
-    sa1_register(SA1_BWPA) = 0xFF;
+    sa1_update_write_protection();
 
     state.math_result = state.math_mode = state.math_a = state.math_b = 0;
     state.math_overflow = false;
+}
+
+void sa1_update_write_protection() {
+    constexpr uint8_t OPEN = 0x80, AREA = 0x0F;
+    constexpr unsigned LARGEST_AREA = 10;
+    constexpr uint32_t SMALLEST_AREA = 0x100;
+    const bool open = (sa1_register(SA1_SBWE) | sa1_register(SA1_CBWE)) & OPEN;
+    const unsigned area = std::min<unsigned>(sa1_register(SA1_BWPA) & AREA, LARGEST_AREA);
+    Sa1State& state = sa1_state;
+    state.bwram_guarded = open ? 0 : std::min(SMALLEST_AREA << area, SRAM_SIZE);
+    state.sa1_writes_guarded = state.bwram_guarded != 0 || sa1_register(SA1_CIWP) != 0xFF;
 }
 
 void sa1_write_register(uint8_t value, uint16_t address) {
@@ -121,6 +132,7 @@ void sa1_write_register(uint8_t value, uint16_t address) {
     case SA1_SIE: return interrupt_main_cpu(newly_set & sa1_register(SA1_SFR));
     case SA1_SIC: return clear_main_cpu_interrupts(value & MAIN_CPU_REQUESTS);
     case SA1_SCNT:
+        sa1_map_vector_block();
         if (value & REQUEST_IRQ) request_main_cpu_interrupt(REQUEST_IRQ);
         return;
     case SA1_CIE: return interrupt_sa1(newly_set & sa1_register(SA1_CFR) & SA1_IRQ_REQUESTS);
@@ -137,6 +149,11 @@ void sa1_write_register(uint8_t value, uint16_t address) {
     case SA1_EXB:
     case SA1_FXB: return sa1_map_rom_bank(address - SA1_CXB, value);
     case SA1_BMAPS: return sa1_map_main_bwram_bank(value);
+    case SA1_SBWE:
+    case SA1_CBWE:
+    case SA1_BWPA:
+    case SA1_SIWP:
+    case SA1_CIWP: return sa1_update_write_protection();
     case SA1_BMAP:
         if (value != previous) sa1_map_bwram_bank(value);
         return;

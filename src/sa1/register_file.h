@@ -1,5 +1,5 @@
 // The SA-1's registers, which both CPUs reach at 0x2200-0x23FF. Their values are kept in the
-// register image. The chip's timers, write protection and NMI are not emulated.
+// register image. The chip's timers and NMI are not emulated.
 #pragma once
 
 #include <cstdint>
@@ -25,7 +25,6 @@ enum Sa1Register : uint16_t {
     SA1_FXB = 0x2223,
     SA1_BMAPS = 0x2224,  // the main CPU's BW-RAM window
     SA1_BMAP = 0x2225,   // and the SA-1's
-    SA1_BWPA = 0x2228,   // the write-protected area
     SA1_DCNT = 0x2230,   // DMA control
     SA1_CDMA = 0x2231,   // the bitmap to be converted
     SA1_SDA = 0x2232,    // DMA source
@@ -71,7 +70,7 @@ constexpr uint8_t DCNT_ENABLE = 0x80;
 
 constexpr uint8_t BMAP_PIXELS = 0x80;
 
-constexpr uint32_t IRAM_SIZE = 0x800;
+constexpr uint32_t IRAM_SIZE = SA1_IRAM_SIZE;
 
 inline uint8_t& sa1_register(uint16_t address) {
     return memory_map.io_image[address];

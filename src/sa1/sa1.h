@@ -12,6 +12,14 @@
 constexpr uint16_t SA1_REGISTERS_FIRST = 0x2200;
 constexpr uint16_t SA1_REGISTERS_LAST = 0x23FE;
 constexpr uint16_t SA1_IRAM = 0x3000;  // in the register image
+constexpr uint32_t SA1_IRAM_SIZE = 0x800;
+
+// The write protection, which is shut after a reset until a program opens it.
+constexpr uint16_t SA1_SBWE = 0x2226;  // bit 7 opens the protected start of BW-RAM...
+constexpr uint16_t SA1_CBWE = 0x2227;  // ...and so does this one, to both CPUs
+constexpr uint16_t SA1_BWPA = 0x2228;  // that start: 256 << bits 0-3 bytes, at most 256 << 10
+constexpr uint16_t SA1_SIWP = 0x2229;  // bit k opens I-RAM's part k of 256 bytes to the main CPU
+constexpr uint16_t SA1_CIWP = 0x222A;  // and to the SA-1
 
 // SCNT lets the SA-1 replace the main CPU's interrupt vectors with SNV and SIV.
 constexpr uint16_t SA1_SCNT = 0x2209;
@@ -47,7 +55,9 @@ struct Sa1State {
 
     uint8_t switched_rom_slots;  // bit n: the game has written the bank register of slot n
     Position bwram_window;
-    uint8_t bitmap_format;  // bits per pixel of the pixel views: 2 or 4
+    uint32_t bwram_guarded;   // the bytes at the start of BW-RAM that refuse writes now
+    bool sa1_writes_guarded;  // some of BW-RAM or I-RAM refuses the SA-1's writes
+    uint8_t bitmap_format;    // bits per pixel of the pixel views: 2 or 4
 
     int16_t math_a, math_b;
     uint32_t math_mode;
@@ -140,11 +150,38 @@ inline void sa1_settle_for_code(Position position) {
         sa1_fall_back();
 }
 
+// Whether the write protection refuses a write of the arena at `position`, by a CPU to which
+// `iram_parts` (SIWP or CIWP) open I-RAM.
+inline bool sa1_refuses_write(Position position, uint8_t iram_parts) {
+    constexpr uint32_t IRAM_PART = 0x100;
+    if (position - SRAM_POSITION < sa1_state.bwram_guarded) return true;
+    const uint32_t iram = position - (IO_IMAGE_POSITION + SA1_IRAM);
+    return iram < SA1_IRAM_SIZE && !(iram_parts >> iram / IRAM_PART & 1);
+}
+
+inline bool sa1_refuses_main_cpu(Position position) {
+    return sa1_refuses_write(position, memory_map.io_image[SA1_SIWP]);
+}
+
+inline bool sa1_refuses_sa1(Position position) {
+    return sa1_refuses_write(position, memory_map.io_image[SA1_CIWP]);
+}
+
+// After a write of SBWE to CIWP, a reset, or a state.
+void sa1_update_write_protection();
+
 // Forgets all of the previous cartridge and derives the SA-1's maps from the main CPU's.
 void sa1_build_maps();
 
 // Undoes all bank switching. A reset begins with this, as its vector is read from switched ROM.
 void sa1_reset_maps();
+
+// While SCNT replaces a vector of the main CPU's, the SA-1 answers every read of it, not only the
+// interrupt's: 00:FFEA-00:FFEB give SNV and 00:FFEE-00:FFEF give SIV. The main CPU's map then has
+// BLOCK_SA1_VECTORS for that ROM.
+void sa1_map_vector_block();
+uint8_t sa1_read_vector_block(uint16_t offset);
+Position sa1_vector_block_rom();
 
 void sa1_reset_registers();
 uint8_t sa1_read_register(uint16_t address);

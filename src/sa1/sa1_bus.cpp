@@ -16,9 +16,8 @@ uint8_t& window_byte(uint32_t address) {
     return memory_map.arena[window_position(address)];
 }
 
-uint8_t& window_byte_to_write(uint32_t address) {
-    sa1_note_write(window_position(address));
-    return window_byte(address);
+void write_window(uint8_t value, uint32_t address) {
+    sa1_write_guarded(value, window_position(address));
 }
 
 // Games keep their variables there, so such a word is not split into bytes.
@@ -37,6 +36,7 @@ struct Pixel {
     uint8_t read() const { return byte() >> shift & mask(); }
 
     void write(uint8_t value) const {
+        if (sa1_refuses_sa1(position)) return;
         sa1_note_write(position);
         byte() ^= ((read() ^ value) & mask()) << shift;
     }
@@ -106,7 +106,7 @@ uint16_t sa1_read_word(uint32_t address) {
 void sa1_write_byte(uint8_t value, uint32_t address) {
     switch (sa1_state.write_map[block_of(address)]) {
     case BLOCK_PPU_PORTS: write_register(value, offset_of(address)); break;
-    case BLOCK_BWRAM_WINDOW: window_byte_to_write(address) = value; break;
+    case BLOCK_BWRAM_WINDOW: write_window(value, address); break;
     case BLOCK_BWRAM_PIXELS: pixel_in_banks(address).write(value); break;
     case BLOCK_BWRAM_PIXEL_WINDOW: pixel_in_window(address).write(value); break;
     case BLOCK_WORK_RAM:
@@ -117,7 +117,7 @@ void sa1_write_byte(uint8_t value, uint32_t address) {
 }
 
 void sa1_write_word(uint16_t value, uint32_t address) {
-    if (word_in_window(address)) return store_le(&window_byte_to_write(address), value);
+    if (word_in_window(address)) return sa1_write_guarded(value, window_position(address));
     sa1_write_byte(low_byte(value), address);
     sa1_write_byte(high_byte(value), address + 1);
 }

@@ -54,12 +54,26 @@ inline void sa1_note_write(Position position) {
     sa1_undo_log[sa1_undo_log.count++] = {position, load_le<uint16_t>(memory_map.arena + position)};
 }
 
+// Writes the bytes that the write protection lets the SA-1 write.
+template <typename Word>
+void sa1_write_guarded(Word value, Position position) {
+    for (unsigned i = 0; i < sizeof(Word); ++i) {
+        if (sa1_refuses_sa1(position + i)) continue;
+        sa1_note_write(position + i);
+        memory_map.arena[position + i] = static_cast<uint8_t>(value >> 8 * i);
+    }
+}
+
 // False, with nothing written, unless the whole of `value` lies in one block of plain memory.
 template <typename Word>
 bool sa1_write_memory(Word value, uint32_t address) {
     Position position = 0;
     if (!sa1_in_plain_memory<Word>(sa1_state.write_map, address, position)) [[unlikely]]
         return false;
+    if (sa1_state.sa1_writes_guarded) [[unlikely]] {
+        sa1_write_guarded(value, position);
+        return true;
+    }
     sa1_note_write(position);
     store_le(memory_map.arena + position, value);
     return true;

@@ -110,6 +110,9 @@ struct Sa1Cpu {
     void push_indirect(uint16_t value) { push(value); }
     static void after_status_pulled() {}
     static void irq_mask_takes_effect() {}
+    static void set_irq_disable(bool set) {
+        r.p = set ? r.p | FLAG_IRQ_DISABLE : r.p & ~FLAG_IRQ_DISABLE;
+    }
 
     // Flags.
 

@@ -64,12 +64,26 @@ Memory memory_around(Position position) {
     return {ROM_POSITION, ROM_AREA_SIZE};  // the zeros behind a small image
 }
 
+// As memmove does, but a byte of the destination that the write protection refuses keeps what it
+// had.
+void move_guarded(Position from, Position to, uint32_t length) {
+    const bool backwards = to > from;
+    for (uint32_t i = 0; i < length; ++i) {
+        const uint32_t at = backwards ? length - 1 - i : i;
+        if (!sa1_refuses_sa1(to + at)) memory_map.arena[to + at] = memory_map.arena[from + at];
+    }
+}
+
 // A source that reaches the end of its memory goes on at the start.
 void copy(Position from, Position to, uint32_t length) {
     const Memory memory = memory_around(from);
     while (length != 0) {
         const uint32_t piece = std::min(length, memory.start + memory.size - from);
-        std::memmove(memory_map.arena + to, memory_map.arena + from, piece);
+        if (sa1_state.sa1_writes_guarded) {
+            move_guarded(from, to, piece);
+        } else {
+            std::memmove(memory_map.arena + to, memory_map.arena + from, piece);
+        }
         from = memory.start;
         to += piece;
         length -= piece;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "core/w65816/control_operations.h"
 #include "sa1/register_file.h"
 #include "sa1/sa1_bus.h"
 #include "sa1/sa1_core.h"
@@ -62,7 +63,11 @@ void map_rom_slot(unsigned slot, EntryFor entry_for) {
             offset);
     }
     sa1_forget_code_block();
+    sa1_map_vector_block();
 }
+
+// The SA-1's own map always shows the ROM there.
+constexpr uint32_t VECTOR_BLOCK = block_of(0x00F000);
 
 }  // namespace
 
@@ -98,6 +103,7 @@ void sa1_reset_maps() {
                      [](uint32_t address, uint32_t) { return unswitched_rom[address >> 16]; });
     }
     sa1_state.switched_rom_slots = 0;
+    sa1_map_vector_block();
     sa1_map_main_bwram_bank(0);
     sa1_map_bwram_bank(0);
     sa1_set_bitmap_format(0);
@@ -133,4 +139,30 @@ void sa1_set_bitmap_format(uint8_t bbf) {
 
 bool sa1_window_shows_pixels() {
     return sa1_state.read_map[block_of(CARTRIDGE_WINDOW_START)] == BLOCK_BWRAM_PIXEL_WINDOW;
+}
+
+void sa1_map_vector_block() {
+    constexpr uint8_t REPLACING = SCNT_REPLACE_NMI | SCNT_REPLACE_IRQ;
+    const bool replaced = sa1_register(SA1_SCNT) & REPLACING;
+    memory_map.read_map[VECTOR_BLOCK] =
+        replaced ? BLOCK_SA1_VECTORS : sa1_state.read_map[VECTOR_BLOCK];
+}
+
+// Programs pass the main CPU data this way.
+uint8_t sa1_read_vector_block(uint16_t offset) {
+    const uint8_t scnt = sa1_register(SA1_SCNT);
+    const uint16_t vector = offset & ~1;
+    if ((scnt & SCNT_REPLACE_NMI) && vector == w65816::NMI_VECTOR.native) {
+        return sa1_register(SA1_SNV + (offset & 1));
+    }
+    if ((scnt & SCNT_REPLACE_IRQ) && vector == w65816::IRQ_VECTOR.native) {
+        return sa1_register(SA1_SIV + (offset & 1));
+    }
+    const Position rom = sa1_vector_block_rom();
+    return rom != NOWHERE ? memory_map.arena[rom + offset] : high_byte(offset);
+}
+
+Position sa1_vector_block_rom() {
+    const MapEntry entry = sa1_state.read_map[VECTOR_BLOCK];
+    return is_memory(entry) ? entry : NOWHERE;
 }

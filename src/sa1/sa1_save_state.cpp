@@ -70,6 +70,8 @@ void restore_maps() {
     const uint8_t bmap = sa1_register(SA1_BMAP);
     sa1_map_bwram_bank(bmap == 0 && saved_with(PIXEL_WINDOW_OUTLIVED_RESET) ? BMAP_PIXELS : bmap);
     sa1_set_bitmap_format(sa1_register(SA1_BBF));
+    sa1_map_vector_block();
+    sa1_update_write_protection();
 }
 
 void restore_cpu() {

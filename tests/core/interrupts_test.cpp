@@ -45,6 +45,31 @@ TEST_F(Interrupts, AnNmiComesThreeInstructionsLateAndCannotBeMasked) {
     EXPECT_EQ(cpu_state.cycles - 12, 4 * 14 + 36 + 16);  // less our own look at the stack
 }
 
+TEST_F(Interrupts, EnablingTheNmiWhileItsFlagIsUpRaisesItAfterTheNextInstruction) {
+    const Bytes enable{0xA9, 0x80, 0x8D, 0x00, 0x42};  // LDA #$80, STA NMITIMEN
+    const Bytes disable{0x9C, 0x00, 0x42};             // STZ NMITIMEN
+    const Bytes read_flag{0xAD, 0x10, 0x42};           // LDA RDNMI
+    const struct {
+        const char* name;
+        uint8_t flag, enabled_before;
+        Bytes program;
+        uint16_t returns_to;  // 0: not raised
+    } cases[] = {
+        {"switched on", RDNMI_VBLANK, 0, enable + disable, START + 8},
+        {"already on", RDNMI_VBLANK, NMITIMEN_NMI, enable, 0},
+        {"after the flag was read", RDNMI_VBLANK, 0, read_flag + enable, 0},
+        {"without the flag", 0, 0, enable, 0},
+    };
+    for (const auto& c : cases) {
+        write(NMITIMEN, {c.enabled_before});
+        memory_map.io_image[RDNMI] = c.flag | RDNMI_CPU_VERSION;
+        cpu_state.flags = 0;
+        put(START, Bytes(0x20, NOP));
+        start(c.program, {.p = FLAG_MEMORY_8, .s = 0x1FF});
+        EXPECT_EQ(interrupted_at(NMI_HANDLER), c.returns_to) << c.name;
+    }
+}
+
 TEST_F(Interrupts, AMaskedIrqWaitsForTheInstructionAfterCli) {
     start({NOP, NOP, NOP, NOP, NOP, CLI}, {.p = FLAG_IRQ_DISABLE, .s = 0x1FF});
     irq_raise(IRQ_V_TIMER);
@@ -167,6 +192,7 @@ TEST_F(Interrupts, TimersFireWhereTheyAreSet) {
         {NMITIMEN_V_TIMER | NMITIMEN_H_TIMER, 100, 50, 1, 50, 120},
         {NMITIMEN_V_TIMER | NMITIMEN_H_TIMER, 280, 60, 1, 60, 300},
         {NMITIMEN_V_TIMER | NMITIMEN_H_TIMER, 100, 240, 1, 240, 120},
+        {NMITIMEN_V_TIMER | NMITIMEN_H_TIMER, 280, 240, 1, 240, 300},
         {NMITIMEN_H_TIMER, 100, 50, 262, 261, 120},
     };
     for (const auto& c : cases) {
@@ -179,6 +205,28 @@ TEST_F(Interrupts, TimersFireWhereTheyAreSet) {
     settings.pal = true;
     run_timer_frame(NMITIMEN_H_TIMER, 100, 0);
     EXPECT_EQ(cpu_registers.x, 312);
+}
+
+TEST_F(Interrupts, APollSeesTheHBlankOfEveryLineInVBlank) {
+    start(
+        {
+            0xAD, 0x12, 0x42,  // 8000 LDA HVBJOY, until V-blank
+            0x10, 0xFB,        //      BPL 8000
+            0xAD, 0x12, 0x42,  // 8005 LDA HVBJOY, until H-blank
+            0x10, 0x0E,        //      BPL 8018, once V-blank is over
+            0x29, 0x40,        //      AND #$40
+            0xF0, 0xF7,        //      BEQ 8005
+            0xAD, 0x12, 0x42,  // 800E LDA HVBJOY, until H-blank is over
+            0x29, 0x40,        //      AND #$40
+            0xD0, 0xF9,        //      BNE 800E
+            0xE8,              //      INX
+            0x80, 0xED,        //      BRA 8005
+            0x80, 0xFE,        // 8018 BRA 8018
+        },
+        {.p = FLAG_MEMORY_8, .s = 0x1FF});
+    ASSERT_TRUE(settings.idle_loop_skip);
+    run_frames(2);
+    EXPECT_EQ(cpu_registers.x, 262 - 225) << "lines 225 to 261";
 }
 
 TEST_F(Interrupts, TheNmiFlagFallsAsTheFrameBegins) {

@@ -77,6 +77,11 @@ TEST_F(Registers, StatusFollowsTheBeam) {
     read(STAT78, 1);
     EXPECT_EQ(mem_read_byte(OPHCT), 171) << "rewound to the low byte";
 
+    EXPECT_EQ(mem_read_byte(STAT77), 0x01) << "the first picture chip's version";
+    game_fixes.stat77 = 0xFF;
+    EXPECT_EQ(mem_read_byte(STAT77), 0xF1);
+    game_fixes.stat77 = 0;
+
     frame_run();
     EXPECT_EQ(read(RDNMI, 2), (Bytes{0xC2, 0x42}));
 }
@@ -118,6 +123,20 @@ TEST_F(Registers, APadShiftsOutItsButtonsThenOneOneThenZeros) {
     io_joypad_latch();
     EXPECT_EQ(mem_read_word(JOY1L), BUTTON_B | BUTTON_UP | BUTTON_R);
     EXPECT_EQ(read(JOYSER0, 2), (Bytes{1, 0})) << "the buttons have been shifted out already";
+}
+
+TEST_F(Registers, WhileTheStrobeIsHeldEveryReadGivesButtonBAsItIsHeld) {
+    shell_joypad_word = BUTTON_B | BUTTON_Y;
+    ppu_runtime.joypads[1] = BUTTON_B;  // pad 2
+    write(JOYSER0, {1});
+    EXPECT_EQ(read(JOYSER0, 3), (Bytes{1, 1, 1}));
+    EXPECT_EQ(read(JOYSER1, 3), (Bytes{1, 1, 1}));
+    shell_joypad_word = BUTTON_Y;
+    EXPECT_EQ(read(JOYSER0, 1), (Bytes{0})) << "let go";
+
+    io_joypad_latch();
+    write(JOYSER0, {0});
+    EXPECT_EQ(read(JOYSER0, 2), (Bytes{0, 1})) << "B and Y: the reads stayed at the first bit";
 }
 
 TEST_F(Registers, AJoypadLeavesPortOnesSecondLineUndriven) {

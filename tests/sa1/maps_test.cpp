@@ -4,6 +4,8 @@ namespace {
 
 using Sa1Maps = Sa1Test;
 
+constexpr uint32_t BWRAM_BANKS = 0x400000;
+
 TEST_F(Sa1Maps, EachMemoryAppearsWhereTheSa1ExpectsIt) {
     write(SA1_BMAP, {5});
     const struct {
@@ -29,6 +31,55 @@ TEST_F(Sa1Maps, EachMemoryAppearsWhereTheSa1ExpectsIt) {
 
     write(SA1_BMAPS, {0x0D});
     EXPECT_EQ(mem_read_word(0x6001), sa1_read_word(0x6001));
+}
+
+// The first 256 << BWPA bytes, with BWPA at most 10, refuse writes until SBWE or CBWE opens them.
+TEST_F(Sa1Maps, TheProtectedStartOfBwRamRefusesBothCpusUntilEitherOpensIt) {
+    const struct {
+        uint8_t sbwe, cbwe, bwpa;
+        uint32_t first_writable;
+    } cases[] = {
+        {0x00, 0x00, 0x00, 0x100},     {0x00, 0x00, 0x02, 0x400}, {0x7F, 0x7F, 0x09, 0x20000},
+        {0x00, 0x00, 0x0F, SRAM_SIZE}, {0x80, 0x00, 0x0F, 0},     {0x00, 0x80, 0x0F, 0},
+    };
+    for (const auto& c : cases) {
+        write(SA1_SBWE, {c.sbwe, c.cbwe, c.bwpa});
+        for (const uint32_t offset : {0U, c.first_writable - 1, c.first_writable}) {
+            if (offset >= SRAM_SIZE) continue;
+            const uint32_t address = BWRAM_BANKS + offset;
+            const bool writable = offset >= c.first_writable;
+            memory_map.sram[offset] = 0;
+            mem_write_byte(0x11, address);
+            EXPECT_EQ(memory_map.sram[offset], writable ? 0x11 : 0) << +c.bwpa << " " << offset;
+            sa1_write_byte(0x22, address);
+            EXPECT_EQ(memory_map.sram[offset], writable ? 0x22 : 0) << +c.bwpa << " " << offset;
+        }
+    }
+
+    // The windows and the pixel view are BW-RAM too.
+    write(SA1_SBWE, {0, 0, 0});
+    std::fill_n(memory_map.sram, 0x200, 0);
+    mem_write_word(0x1111, 0x0060FF);
+    sa1_write_word(0x2222, 0x00600F);
+    sa1_write_byte(0x3, 0x600020);
+    EXPECT_EQ(bytes_at(memory_map.sram + 0xFF, 2), (Bytes{0, 0x11}));
+    EXPECT_EQ(bytes_at(memory_map.sram + 0xF, 2), (Bytes{0, 0}));
+}
+
+TEST_F(Sa1Maps, EachCpuWritesOnlyThePartsOfIramThatItsRegisterOpens) {
+    write(SA1_SIWP, {0x02, 0x04});  // 0x3100-0x31FF to the main CPU, 0x3200-0x32FF to the SA-1
+    for (const uint16_t offset : {0x000, 0x100, 0x200, 0x7FE}) {
+        mem_write_byte(0x11, SA1_IRAM + offset);
+        sa1_write_byte(0x22, offset + 1);
+    }
+    EXPECT_EQ(bytes_at(iram(), 2), (Bytes{0, 0}));
+    EXPECT_EQ(bytes_at(iram() + 0x100, 2), (Bytes{0x11, 0}));
+    EXPECT_EQ(bytes_at(iram() + 0x200, 2), (Bytes{0, 0x22}));
+    EXPECT_EQ(bytes_at(iram() + 0x7FE, 2), (Bytes{0, 0}));
+
+    write(SA1_SIWP, {0x01});
+    mem_write_word(0x4444, SA1_IRAM + 0xFF);
+    EXPECT_EQ(bytes_at(iram() + 0xFF, 2), (Bytes{0x44, 0x11})) << "half of a word";
 }
 
 TEST_F(Sa1Maps, ThePixelViewsChangeOnlyTheirOwnBits) {

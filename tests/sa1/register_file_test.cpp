@@ -123,6 +123,35 @@ TEST_F(Sa1Registers, TheMainCpuReturnsFromTheSa1sInterruptPastItsWai) {
     EXPECT_EQ(load_le<uint16_t>(memory_map.ram + RETURN_ADDRESS), MAIN_PROGRAM + 1);
 }
 
+TEST_F(Sa1Registers, TheMainCpuReadsAReplacedVectorWhereverItReadsIt) {
+    put(0xFFEA, {0x11, 0x22, 0x33, 0x44, 0x55, 0x66});  // NMI, an unused vector, IRQ
+    write(SA1_SNV, {0xAA, 0xBB});
+    write(SA1_SIV, {0xCC, 0xDD});
+    const struct {
+        uint8_t scnt;
+        Bytes vectors;
+    } cases[] = {
+        {0x00, {0x11, 0x22, 0x33, 0x44, 0x55, 0x66}},
+        {SCNT_REPLACE_NMI, {0xAA, 0xBB, 0x33, 0x44, 0x55, 0x66}},
+        {SCNT_REPLACE_IRQ, {0x11, 0x22, 0x33, 0x44, 0xCC, 0xDD}},
+        {SCNT_REPLACE_NMI | SCNT_REPLACE_IRQ, {0xAA, 0xBB, 0x33, 0x44, 0xCC, 0xDD}},
+    };
+    for (const auto& c : cases) {
+        sa1_write_register(c.scnt, SA1_SCNT);
+        Bytes vectors;
+        for (uint32_t address = 0xFFEA; address < 0xFFF0; ++address) {
+            vectors.push_back(mem_read_byte(address));
+        }
+        EXPECT_EQ(vectors, c.vectors) << +c.scnt;
+        EXPECT_EQ(mem_read_word(0xFFEE), c.vectors[4] | c.vectors[5] << 8) << +c.scnt;
+    }
+
+    write(SA1_CXB, {0});
+    EXPECT_EQ(mem_read_word(0xFFEA), 0xBBAA) << "after the bank's ROM was switched";
+    put(0xF123, {0x77});
+    EXPECT_EQ(mem_read_byte(0xF123), 0x77) << "the rest of the block is ROM";
+}
+
 TEST_F(Sa1Registers, WhatIsNotEmulatedIsStoredAndReported) {
     write(SA1_HCNT + 1, {0x12});
     write(SA1_CTR, {0, 0x34});

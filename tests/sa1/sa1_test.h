@@ -36,8 +36,15 @@ protected:
             {.size = size, .game_code = game_code, .map_mode = 0x23, .type = 0x35, .sram_size = 5});
         for (uint32_t i = 0; i < size / 0x8000; ++i) image[i * 0x8000 + MARK] = low_byte(i);
         insert_image(image);
+        open_write_protection();
         std::fill_n(memory_map.sram, SRAM_SIZE, 0);
         std::fill_n(iram(), IRAM_SIZE, 0);
+    }
+
+    // As games do first: BW-RAM and the whole of I-RAM become writable to both CPUs.
+    static void open_write_protection() {
+        write(SA1_SBWE, {0x80, 0x80});
+        write(SA1_SIWP, {0xFF, 0xFF});
     }
 
     // Which 32 KB of the ROM both CPUs see from `address` on.

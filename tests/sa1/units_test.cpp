@@ -37,6 +37,19 @@ protected:
     }
 };
 
+TEST_F(Sa1Units, TheDmaLeavesWhatTheWriteProtectionRefuses) {
+    fill_with_noise(memory_map.rom, 0x10000);
+    const Bytes rom = bytes_at(memory_map.rom + 0x8180, 0x80);
+    write(SA1_SBWE, {0, 0, 0});     // the first 256 bytes of BW-RAM
+    write(SA1_SIWP, {0xFF, 0xFE});  // and I-RAM's first part, to the SA-1
+    transfer(0x84, 0x018100, 0x400080, 0x100);
+    transfer(0x80, 0x018100, 0x003080, 0x100);
+    for (const uint8_t* ram : {memory_map.sram, iram()}) {
+        EXPECT_THAT(bytes_at(ram + 0x80, 0x80), testing::Each(0));
+        EXPECT_EQ(bytes_at(ram + 0x100, 0x80), rom);
+    }
+}
+
 TEST_F(Sa1Units, TheDmaCopiesBetweenItsMemories) {
     fill_with_noise(memory_map.rom, 0x10000);
     uint8_t *const rom = memory_map.rom, *const bwram = memory_map.sram;

@@ -33,8 +33,6 @@ void resume_cpu() {
     map_set_fastrom_speed();
     mem_set_pc_base(long_address(cpu_registers.pb, cpu_registers.pc));
     state_recompute_cpu_event();
-    // Nor the I that the last instruction found, so the one that it left stands for it.
-    cpu_state.irq_masked = cpu_registers.p & FLAG_IRQ_DISABLE;
     // No state holds the countdown of a pending NMI, and from 0 it would never run out.
     if (cpu_state.flags & EVENT_NMI) cpu_state.nmi_delay = cpu_state.nmi_delay_reload;
 }

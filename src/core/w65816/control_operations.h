@@ -30,6 +30,8 @@ void op_flag(Cpu& cpu) {
         cpu.set_carry(set);
     } else if constexpr (flag == FLAG_OVERFLOW) {
         cpu.set_overflow(set);
+    } else if constexpr (flag == FLAG_IRQ_DISABLE) {
+        cpu.set_irq_disable(set);
     } else {
         cpu.r.p = set ? cpu.r.p | flag : cpu.r.p & ~flag;
     }
