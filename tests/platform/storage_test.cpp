@@ -71,6 +71,19 @@ TEST_F(Storage, ARegistryThatIsNotAPlainFileIsEmptyAndStaysAsItIs) {
     EXPECT_TRUE(pipe.untouched());
 }
 
+// A save of the key takes a lock file beside it, and reads one that it finds there to learn whether
+// it is stale: a pipe would hold the save for ever.
+TEST_F(Storage, APipeForTheRegistrysLockLeavesTheKeyInMemory) {
+    write_registry("Hex=0x51\n");
+    const std::string lock = "1\nhost\nbrindlefox\n";
+    const NamedPipe pipe(folder.path(REGISTRY) + ".lock", Bytes(lock.begin(), lock.end()));
+    uint32_t value = 7;
+    RegSetValueExW(open_key(), u"Hex", 0x42);
+    EXPECT_FALSE(RegQueryValueExW(open_key(), u"Hex", value));
+    EXPECT_EQ(read_text(REGISTRY), "[General]\nHex=0x51\n");
+    EXPECT_TRUE(pipe.untouched());
+}
+
 TEST_F(Storage, TheDeviceStaysTurnedAsItWasLeft) {
     const struct {
         Turn turn;

@@ -11,11 +11,15 @@ struct RegistryKey {
     QSettings file;
 };
 
-// Qt would wait on a pipe for a writer. A key whose file is anything but a plain file is kept in
-// memory alone, empty at first and lost at the end.
+// Qt would wait on a pipe for a writer: on the key's file, and on the lock file beside it that a
+// save takes, and reads when it finds one there to learn whether it is stale. A key is kept in
+// memory alone, empty at first and lost at the end, when either is anything but a plain file.
 OpenKey RegCreateKeyExW(TextView path) {
     QString name = registry_folder() + '/' + to_qt(path).replace('\\', '/') + ".ini";
-    if (!file_check_target(name.toStdString())) name.clear();
+    if (!file_check_target(name.toStdString()) ||
+        !file_check_target((name + ".lock").toStdString())) {
+        name.clear();
+    }
     return {new RegistryKey{{name, QSettings::IniFormat}}, RegCloseKey};
 }
 
