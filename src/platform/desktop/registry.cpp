@@ -12,8 +12,9 @@ struct RegistryKey {
 };
 
 // Qt would wait on a pipe for a writer: on the key's file, and on the lock file beside it that a
-// save takes, and reads when it finds one there to learn whether it is stale. A key is kept in
-// memory alone, empty at first and lost at the end, when either is anything but a plain file.
+// save takes, and reads when it finds one there to learn whether it is stale; a lock that is a
+// folder it would wait on for ever. A key is kept in memory alone, empty at first and lost at the
+// end, when either is anything but a plain file.
 OpenKey RegCreateKeyExW(TextView path) {
     QString name = registry_folder() + '/' + to_qt(path).replace('\\', '/') + ".ini";
     if (!file_check_target(name.toStdString()) ||
