@@ -93,6 +93,16 @@ TEST_F(Storage, ALockBesideTheRegistryThatIsNotAPlainFileLeavesTheKeyInMemory) {
     key_stays_in_memory();
 }
 
+// Qt reads the whole of a key's file, at some 50 MB a second, into as much memory.
+TEST_F(Storage, ARegistryLongerThanAMegabyteIsLeftAlone) {
+    write_registry("Hex=0x51\n");
+    std::filesystem::resize_file(folder.path(REGISTRY), (1 << 20) + 1);
+    uint32_t value = 7;
+    EXPECT_FALSE(RegQueryValueExW(open_key(), u"Hex", value));
+    RegSetValueExW(open_key(), u"Hex", 0x42);
+    EXPECT_EQ(std::filesystem::file_size(folder.path(REGISTRY)), (1 << 20) + 1);
+}
+
 TEST_F(Storage, TheDeviceStaysTurnedAsItWasLeft) {
     const struct {
         Turn turn;
