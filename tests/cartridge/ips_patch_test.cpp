@@ -1,3 +1,5 @@
+#include <filesystem>
+
 #include "cartridge/loader_test.h"
 
 namespace {
@@ -84,6 +86,18 @@ TEST_F(IpsPatch, EndsWhereItHasWrittenMoreThanAnyRealPatch) {
     expected.resize(64 * KB);
     EXPECT_TRUE(rom_is(expected));
     EXPECT_EQ(rom_patch_failure(), "The patch would write more than 24 MB");
+}
+
+// Runs of no bytes cost the load no work but reading them; the patching ends where no real patch
+// goes on, 24 MB into the file. This one is sparse, all empty runs at offset 0 after its first
+// record.
+TEST_F(IpsPatch, EndsWhereItIsLongerThanAnyRealPatch) {
+    std::filesystem::resize_file(folder.write("game.ips", bytes_of("PATCH") + record(0x10, {1})),
+                                 25 * MB);
+    insert_image(image);
+    expected[0x10] = 1;
+    EXPECT_TRUE(rom_is(expected));
+    EXPECT_EQ(rom_patch_failure(), "The patch is longer than 24 MB");
 }
 
 TEST_F(IpsPatch, AForeignFileIsIgnoredButOneThatLeavesNothingIsRefused) {

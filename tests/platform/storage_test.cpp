@@ -71,6 +71,38 @@ TEST_F(Storage, ARegistryThatIsNotAPlainFileIsEmptyAndStaysAsItIs) {
     EXPECT_TRUE(pipe.untouched());
 }
 
+// A save of the key takes a lock file beside it, and reads one that it finds there to learn whether
+// it is stale: a pipe or a folder there would hold the save for ever.
+TEST_F(Storage, ALockBesideTheRegistryThatIsNotAPlainFileLeavesTheKeyInMemory) {
+    write_registry("Hex=0x51\n");
+    const std::string lock = folder.path(REGISTRY) + ".lock";
+    const auto key_stays_in_memory = [&] {
+        uint32_t value = 7;
+        RegSetValueExW(open_key(), u"Hex", 0x42);
+        EXPECT_FALSE(RegQueryValueExW(open_key(), u"Hex", value));
+        EXPECT_EQ(read_text(REGISTRY), "[General]\nHex=0x51\n");
+    };
+    {
+        const std::string stale = "1\nhost\nbrindlefox\n";
+        const NamedPipe pipe(lock, Bytes(stale.begin(), stale.end()));
+        key_stays_in_memory();
+        EXPECT_TRUE(pipe.untouched());
+    }
+    std::filesystem::remove(lock);
+    std::filesystem::create_directory(lock);
+    key_stays_in_memory();
+}
+
+// Qt reads the whole of a key's file, at some 50 MB a second, into as much memory.
+TEST_F(Storage, ARegistryLongerThanAMegabyteIsLeftAlone) {
+    write_registry("Hex=0x51\n");
+    std::filesystem::resize_file(folder.path(REGISTRY), (1 << 20) + 1);
+    uint32_t value = 7;
+    EXPECT_FALSE(RegQueryValueExW(open_key(), u"Hex", value));
+    RegSetValueExW(open_key(), u"Hex", 0x42);
+    EXPECT_EQ(std::filesystem::file_size(folder.path(REGISTRY)), (1 << 20) + 1);
+}
+
 TEST_F(Storage, TheDeviceStaysTurnedAsItWasLeft) {
     const struct {
         Turn turn;

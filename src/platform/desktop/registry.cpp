@@ -1,6 +1,7 @@
 // Each key is an INI file at the key's path, which the user may edit by hand.
 #include "platform/registry.h"
 
+#include <QFileInfo>
 #include <QSettings>
 
 #include "platform/desktop/qt_text.h"
@@ -11,11 +12,28 @@ struct RegistryKey {
     QSettings file;
 };
 
-// Qt would wait on a pipe for a writer. A key whose file is anything but a plain file is kept in
-// memory alone, empty at first and lost at the end.
+namespace {
+
+// A key holds a few dozen values. Qt reads the whole of its file into memory, at some 50 MB a
+// second, and a file of gigabytes costs no more to make than a sparse one.
+constexpr qint64 LONGEST_KEY_FILE = 1 << 20;
+
+// Qt would wait on a pipe for a writer: on the key's file, and on the lock file beside it that a
+// save takes, and reads when it finds one there to learn whether it is stale; a lock that is a
+// folder it would wait on for ever.
+bool can_be_used(const QString& name) {
+    return file_check_target(name.toStdString()) &&
+           file_check_target((name + ".lock").toStdString()) &&
+           QFileInfo(name).size() <= LONGEST_KEY_FILE;
+}
+
+}  // namespace
+
+// A key whose files cannot be used as they are is kept in memory alone, empty at first and lost at
+// the end, and its files are left as they are.
 OpenKey RegCreateKeyExW(TextView path) {
     QString name = registry_folder() + '/' + to_qt(path).replace('\\', '/') + ".ini";
-    if (!file_check_target(name.toStdString())) name.clear();
+    if (!can_be_used(name)) name.clear();
     return {new RegistryKey{{name, QSettings::IniFormat}}, RegCloseKey};
 }
 
