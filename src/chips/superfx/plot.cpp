@@ -16,6 +16,7 @@ struct FxScreenTables {
 
 namespace {
 
+constexpr uint8_t OPCODE_LOOP = 0x3C;
 constexpr uint8_t OPCODE_PLOT = 0x4C;
 
 constexpr uint32_t SCBR_UNIT = 1024;
@@ -88,23 +89,71 @@ bool is_transparent(size_t colour, uint8_t por) {
     return (whole_byte ? colour : colour & COLR_LOW) == 0 && !(por & POR_OPAQUE);
 }
 
+bool in_ram(uint8_t bank) {
+    return static_cast<uint8_t>(bank - FX_BANK_RAM) < FX_RAM_BANK_COUNT;
+}
+
+// LOOP behind PLOT, jumping back to itself with a PLOT in its delay slot, is how a program fills a
+// run of pixels. Each turn leaves everything as it was but for the pixel, R1 and the count in R12,
+// so the turns that the burst has room for are taken here at once, up to the one that falls
+// through. A program in the GSU's RAM could overwrite itself with its pixels, so it is left to run
+// turn by turn. Returns the number of turns taken.
+uint32_t take_plot_loop(SuperFxState& fx) {
+    const uint16_t loop = fx.r[R_PC] - 1;  // where the pipe was filled from
+    if (fx.pipe != OPCODE_LOOP || fx.r[R_LOOP_START] != loop || in_ram(fx.pbr) ||
+        fx.program_bank_pointer[fx.r[R_PC]] != OPCODE_PLOT) {
+        return 0;
+    }
+    const uint32_t turns_to_end = static_cast<uint16_t>(fx.r[R_LOOP_COUNT] - 1);
+    const uint32_t turns = std::min(turns_to_end, (fx.countdown - 1) / 2);
+    if (turns == 0) return 0;
+    fx.countdown -= 2 * turns;
+    fx.sign_zero_source = fx.r[R_LOOP_COUNT] -= turns;
+    return turns;
+}
+
+// Draws `count` pixels from x to the right, wrapping from 255 to 0, as that many PLOTs would.
+template <unsigned planes>
+void draw_run(const SuperFxState& fx, uint32_t x, uint32_t count) {
+    const size_t y = low_byte(fx.r[R_PLOT_Y]);
+    if (y >= fx.screen.screen_height) return;
+    // Past the width of the screen a run only draws the same pixels again in the same colours.
+    count = std::min(count, SCREEN_WIDTH);
+
+    // Dither gives the pixels where x + y is odd the high nibble, like one colour of a chessboard.
+    const uint8_t colour = fx.colr;
+    const bool dither = planes < 8 && (fx.por & POR_DITHER);
+    const uint8_t other_colour = dither ? colour >> 4 : colour;
+    uint16_t own_pixels = y % 2 == 0 ? 0xAAAA : 0x5555;  // the leftmost pixel is the top bit
+    uint16_t other_pixels = ~own_pixels;
+    if (is_transparent<planes>(colour, fx.por)) own_pixels = 0;
+    if (is_transparent<planes>(other_colour, fx.por)) other_pixels = 0;
+
+    const FxScreenTables& tables = *fx.screen.tables;
+    uint8_t* const line = fx.screen.screen_base + tables.row_offset[y];
+    while (count != 0) {
+        const uint32_t first = x % 8, length = std::min(count, 8 - first);
+        const uint16_t run = ((0xFF >> first) & ~(0xFF >> (first + length))) * 0x0101;
+        const uint16_t own = run & own_pixels, other = run & other_pixels;
+        uint8_t* row = line + tables.column_offset[x];
+        for (unsigned pair = 0; pair < planes / 2; ++pair, row += PAIR_SIZE) {
+            const auto word = load_le<uint16_t>(row);
+            const auto drawn =
+                (solid_rows[colour][pair] & own) | (solid_rows[other_colour][pair] & other);
+            store_le<uint16_t>(row, (word & ~(own | other)) | drawn);
+        }
+        x = (x + length) % SCREEN_WIDTH;
+        count -= length;
+    }
+}
+
 template <unsigned planes>
 void fx_plot(SuperFxState& fx) {
     fx_finish(fx);
-    const size_t x = low_byte(fx.r[R_PLOT_X]++);
-    const size_t y = low_byte(fx.r[R_PLOT_Y]);
-    if (y >= fx.screen.screen_height) return;
-
-    size_t colour = fx.colr;
-    if (planes < 8 && (fx.por & POR_DITHER) && (x ^ y) % 2 != 0) colour >>= 4;
-    if (is_transparent<planes>(colour, fx.por)) return;
-
-    uint8_t* row = pixel_row(fx.screen, x, y);
-    const uint16_t mask = fx.screen.tables->pixel_mask[x];
-    for (unsigned pair = 0; pair < planes / 2; ++pair, row += PAIR_SIZE) {
-        const auto word = load_le<uint16_t>(row);
-        store_le<uint16_t>(row, word ^ ((word ^ solid_rows[colour][pair]) & mask));
-    }
+    const uint32_t x = low_byte(fx.r[R_PLOT_X]);
+    const uint32_t count = 1 + take_plot_loop(fx);
+    fx.r[R_PLOT_X] += count;
+    draw_run<planes>(fx, x, count);
 }
 
 template <unsigned planes>
