@@ -26,22 +26,13 @@ constexpr uint32_t OBJ_SCREEN_SIZE = 0x8000;
 constexpr std::array<uint32_t, 4> fx_screen_heights = {128, 160, 192, 256};
 constexpr std::array<uint32_t, 4> fx_char_bytes = {16, 32, 32, 64};
 
-// A character is made of pairs of planes. A pair has a word for each of its eight rows, with the
-// even plane in the low byte and the leftmost pixel in the top bit of each.
+// A character is made of pairs of planes. A pair has two bytes for each of its eight rows, the even
+// plane's first, with the leftmost pixel in the top bit of each.
 constexpr unsigned PAIR_SIZE = 16;
-constexpr unsigned MAX_PAIRS = 4;
 
-// For each colour, the words of a row that is all that colour.
-constexpr auto solid_rows = [] {
-    constexpr uint16_t words[] = {0x0000, 0x00FF, 0xFF00, 0xFFFF};
-    std::array<std::array<uint16_t, MAX_PAIRS>, 256> rows{};
-    for (unsigned colour = 0; colour < rows.size(); ++colour) {
-        for (unsigned pair = 0; pair < MAX_PAIRS; ++pair) {
-            rows[colour][pair] = words[(colour >> 2 * pair) % 4];
-        }
-    }
-    return rows;
-}();
+constexpr unsigned plane_offset(unsigned plane) {
+    return plane / 2 * PAIR_SIZE + plane % 2;
+}
 
 // Characters run down each column in turn. In the sprite layout they form four sheets of 16 by 16
 // instead, each numbered row by row.
@@ -124,23 +115,29 @@ void draw_run(const SuperFxState& fx, uint32_t x, uint32_t count) {
     const uint8_t colour = fx.colr;
     const bool dither = planes < 8 && (fx.por & POR_DITHER);
     const uint8_t other_colour = dither ? colour >> 4 : colour;
-    uint16_t own_pixels = y % 2 == 0 ? 0xAAAA : 0x5555;  // the leftmost pixel is the top bit
-    uint16_t other_pixels = ~own_pixels;
+    uint8_t own_pixels = y % 2 == 0 ? 0xAA : 0x55;  // the leftmost pixel is the top bit
+    uint8_t other_pixels = ~own_pixels;
     if (is_transparent<planes>(colour, fx.por)) own_pixels = 0;
     if (is_transparent<planes>(other_colour, fx.por)) other_pixels = 0;
+    const uint8_t drawn = own_pixels | other_pixels;
+    if (drawn == 0) return;
+
+    // What each plane byte of a character row gets where the run covers it.
+    std::array<uint8_t, planes> pattern;
+    for (unsigned plane = 0; plane < planes; ++plane) {
+        pattern[plane] = ((colour >> plane & 1) ? own_pixels : 0) |
+                         ((other_colour >> plane & 1) ? other_pixels : 0);
+    }
 
     const FxScreenTables& tables = *fx.screen.tables;
     uint8_t* const line = fx.screen.screen_base + tables.row_offset[y];
     while (count != 0) {
         const uint32_t first = x % 8, length = std::min(count, 8 - first);
-        const uint16_t run = ((0xFF >> first) & ~(0xFF >> (first + length))) * 0x0101;
-        const uint16_t own = run & own_pixels, other = run & other_pixels;
+        const uint8_t covered = (0xFF >> first) & ~(0xFF >> (first + length)) & drawn;
         uint8_t* row = line + tables.column_offset[x];
-        for (unsigned pair = 0; pair < planes / 2; ++pair, row += PAIR_SIZE) {
-            const auto word = load_le<uint16_t>(row);
-            const auto drawn =
-                (solid_rows[colour][pair] & own) | (solid_rows[other_colour][pair] & other);
-            store_le<uint16_t>(row, (word & ~(own | other)) | drawn);
+        for (unsigned plane = 0; plane < planes; ++plane) {
+            uint8_t& byte = row[plane_offset(plane)];
+            byte = (byte & ~covered) | (pattern[plane] & covered);
         }
         x = (x + length) % SCREEN_WIDTH;
         count -= length;
@@ -166,7 +163,7 @@ void fx_rpix(SuperFxState& fx) {
     const uint16_t mask = fx.screen.tables->pixel_mask[x];
     uint16_t colour = 0;
     for (unsigned plane = 0; plane < planes; ++plane) {
-        if (row[plane / 2 * PAIR_SIZE + plane % 2] & mask) colour |= 1 << plane;
+        if (row[plane_offset(plane)] & mask) colour |= 1 << plane;
     }
     fx_finish_with(fx, colour);
 }
