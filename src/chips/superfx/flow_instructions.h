@@ -87,14 +87,14 @@ void fx_op_link(SuperFxState& fx) {
 // The bits only accumulate: ALT1 and then ALT2 is ALT3.
 template <uint16_t bits>
 void fx_op_alt(SuperFxState& fx) {
-    fx.prefix.alt |= bits;
-    fx.prefix.with = 0;
+    fx.prefix.alt |= bits >> FX_ALT_SHIFT;
+    fx.prefix.with = false;
     ++fx.r[R_PC];
 }
 
 template <unsigned n>
 void fx_op_with(SuperFxState& fx) {
-    fx.prefix.with = SFR_WITH;
+    fx.prefix.with = true;
     fx.prefix.src_reg = n;
     fx.prefix.dest_reg = n;
     ++fx.r[R_PC];

@@ -16,7 +16,7 @@ inline void fx_fill_rom_buffer(SuperFxState& fx) {
 }
 
 inline void fx_dispatch(SuperFxState& fx) {
-    fx.handler_table[fx.prefix.alt | fx.pipe](fx);
+    fx.handler_table[fx.prefix.alt << FX_ALT_SHIFT | fx.pipe](fx);
 }
 
 // What the handler table holds for an instruction. The next byte is fetched before the instruction

@@ -32,12 +32,13 @@ constexpr uint8_t FX_OPCODE_NOP = 0x01;
 constexpr uint16_t FX_SIGN_BIT = 0x8000;
 
 // What the prefix instructions have chosen for the next one. All zero when nothing is chosen, and
-// laid out so that clearing it is a single store.
+// laid out so that clearing it is a single store, on a 32-bit processor too.
 struct FxPrefix {
-    uint32_t alt;   // SFR_ALT1 and SFR_ALT2
-    uint16_t with;  // SFR_WITH
+    uint8_t alt;  // SFR_ALT1 and SFR_ALT2, moved down by `FX_ALT_SHIFT`
+    bool with;    // SFR_WITH
     uint8_t src_reg, dest_reg;
 };
+constexpr unsigned FX_ALT_SHIFT = 8;
 
 struct FxScreenTables;
 
