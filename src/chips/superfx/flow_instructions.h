@@ -3,12 +3,12 @@
 
 #include "chips/superfx/instruction_steps.h"
 
-inline void fx_op_stop(SuperFxState& fx) {
+inline void fx_op_stop(SuperFxState& fx, uint32_t& countdown) {
     fx.sfr &= ~SFR_GO;
     if (!(fx.register_block[FX_CFGR] & CFGR_MASK_IRQ)) fx.sfr |= SFR_IRQ;
     fx.por = 0;
-    fx.countdown_at_stop = fx.countdown;
-    fx.countdown = 1;
+    fx.countdown_at_stop = countdown;
+    countdown = 1;
     fx_finish(fx);
     // The next run begins with this NOP, which fetches its real first instruction.
     fx.pipe = FX_OPCODE_NOP;

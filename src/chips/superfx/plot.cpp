@@ -89,16 +89,16 @@ bool in_ram(uint8_t bank) {
 // so the turns that the burst has room for are taken here at once, up to the one that falls
 // through. A program in the GSU's RAM could overwrite itself with its pixels, so it is left to run
 // turn by turn. Returns the number of turns taken.
-uint32_t take_plot_loop(SuperFxState& fx) {
+uint32_t take_plot_loop(SuperFxState& fx, uint32_t& countdown) {
     const uint16_t loop = fx.r[R_PC] - 1;  // where the pipe was filled from
     if (fx.pipe != OPCODE_LOOP || fx.r[R_LOOP_START] != loop || in_ram(fx.pbr) ||
         fx.program_bank_pointer[fx.r[R_PC]] != OPCODE_PLOT) {
         return 0;
     }
     const uint32_t turns_to_end = static_cast<uint16_t>(fx.r[R_LOOP_COUNT] - 1);
-    const uint32_t turns = std::min(turns_to_end, (fx.countdown - 1) / 2);
+    const uint32_t turns = std::min(turns_to_end, (countdown - 1) / 2);
     if (turns == 0) return 0;
-    fx.countdown -= 2 * turns;
+    countdown -= 2 * turns;
     fx.sign_zero_source = fx.r[R_LOOP_COUNT] -= turns;
     return turns;
 }
@@ -145,10 +145,10 @@ void draw_run(const SuperFxState& fx, uint32_t x, uint32_t count) {
 }
 
 template <unsigned planes>
-void fx_plot(SuperFxState& fx) {
+void fx_plot(SuperFxState& fx, uint32_t& countdown) {
     fx_finish(fx);
     const uint32_t x = low_byte(fx.r[R_PLOT_X]);
-    const uint32_t count = 1 + take_plot_loop(fx);
+    const uint32_t count = 1 + take_plot_loop(fx, countdown);
     fx.r[R_PLOT_X] += count;
     draw_run<planes>(fx, x, count);
 }
@@ -168,11 +168,11 @@ void fx_rpix(SuperFxState& fx) {
     fx_finish_with(fx, colour);
 }
 
-constexpr FxHandler fx_plot_4col = fx_plot<2>;
+constexpr FxCountingHandler fx_plot_4col = fx_plot<2>;
 constexpr FxHandler fx_rpix_4col = fx_rpix<2>;
-constexpr FxHandler fx_plot_16col = fx_plot<4>;
+constexpr FxCountingHandler fx_plot_16col = fx_plot<4>;
 constexpr FxHandler fx_rpix_16col = fx_rpix<4>;
-constexpr FxHandler fx_plot_256col = fx_plot<8>;
+constexpr FxCountingHandler fx_plot_256col = fx_plot<8>;
 constexpr FxHandler fx_rpix_256col = fx_rpix<8>;
 
 void fx_plot_obj(SuperFxState&) {
@@ -185,7 +185,7 @@ void fx_rpix_obj(SuperFxState&) {
 
 // By colour mode. No mode selects the last pair: the screen tables take care of the sprite layout.
 constexpr struct {
-    FxHandler plot, rpix;
+    FxStep plot, rpix;
 } fx_pixel_table[] = {
     {fx_step<fx_plot_4col>, fx_step<fx_rpix_4col>},
     {fx_step<fx_plot_16col>, fx_step<fx_rpix_16col>},

@@ -51,10 +51,18 @@ struct FxScreen {
     const FxScreenTables* tables;
 };
 
+// What an instruction does. The few that end a burst early, or take several turns of a loop at
+// once, are given the countdown too.
 using FxHandler = void (*)(SuperFxState&);
+using FxCountingHandler = void (*)(SuperFxState&, uint32_t& countdown);
+
+// An instruction with its fetch and the passing on to the next. The countdown of instructions left
+// in the burst, the current one included, travels in a host register from one to the next rather
+// than through the record.
+using FxStep = void (*)(SuperFxState&, uint32_t countdown);
 
 // Four tables of 256, indexed by the ALT bits of SFR and the opcode.
-using FxHandlerTable = std::array<FxHandler, 1024>;
+using FxHandlerTable = std::array<FxStep, 1024>;
 extern const FxHandlerTable fx_handler_table;
 
 struct SuperFxState {
@@ -81,7 +89,6 @@ struct SuperFxState {
     uint16_t cbr;
     bool cache_active;
 
-    uint32_t countdown;          // instructions left in this burst, the current one included
     uint32_t countdown_at_stop;  // 0 until STOP cuts a burst short
     uint32_t reserve;            // what runs without a budget may still execute
     bool held_over;              // the last run was cut short for want of that
