@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <type_traits>
 
 #include "chips/superfx/register_block.h"
 
@@ -32,13 +33,19 @@ constexpr uint8_t FX_OPCODE_NOP = 0x01;
 constexpr uint16_t FX_SIGN_BIT = 0x8000;
 
 // What the prefix instructions have chosen for the next one. All zero when nothing is chosen, and
-// laid out so that clearing it is a single store, on a 32-bit processor too.
+// laid out so that clearing it is a single store. A 64-bit host stores eight bytes as cheaply as
+// four, and saves a shift at every dispatch when ALT1 and ALT2 stay where SFR has them; a 32-bit
+// processor needs the whole prefix in one word.
+constexpr bool FX_WIDE_PREFIX = sizeof(void*) >= 8;
+constexpr unsigned FX_ALT_SHIFT = FX_WIDE_PREFIX ? 0 : 8;
+
 struct FxPrefix {
-    uint8_t alt;  // SFR_ALT1 and SFR_ALT2, moved down by `FX_ALT_SHIFT`
-    bool with;    // SFR_WITH
+    // SFR_ALT1 and SFR_ALT2, moved down by `FX_ALT_SHIFT`; SFR_WITH, as 1.
+    std::conditional_t<FX_WIDE_PREFIX, uint32_t, uint8_t> alt;
+    std::conditional_t<FX_WIDE_PREFIX, uint16_t, bool> with;
     uint8_t src_reg, dest_reg;
 };
-constexpr unsigned FX_ALT_SHIFT = 8;
+static_assert(sizeof(FxPrefix) == (FX_WIDE_PREFIX ? 8 : 4));
 
 struct FxScreenTables;
 
