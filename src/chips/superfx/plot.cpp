@@ -1,6 +1,7 @@
 #include "chips/superfx/plot.h"
 
 #include <algorithm>
+#include <type_traits>
 
 #include "core/memory_map.h"
 #include "support/bytes.h"
@@ -33,6 +34,17 @@ constexpr unsigned PAIR_SIZE = 16;
 constexpr unsigned plane_offset(unsigned plane) {
     return plane / 2 * PAIR_SIZE + plane % 2;
 }
+
+// For each colour, its plane bytes of a row all in that colour: plane i in byte i.
+constexpr auto solid_planes = [] {
+    std::array<uint64_t, 256> rows{};
+    for (unsigned colour = 0; colour < rows.size(); ++colour) {
+        for (unsigned plane = 0; plane < 8; ++plane) {
+            if (colour >> plane & 1) rows[colour] |= uint64_t{0xFF} << 8 * plane;
+        }
+    }
+    return rows;
+}();
 
 // Characters run down each column in turn. In the sprite layout they form four sheets of 16 by 16
 // instead, each numbered row by row.
@@ -122,12 +134,14 @@ void draw_run(const SuperFxState& fx, uint32_t x, uint32_t count) {
     const uint8_t drawn = own_pixels | other_pixels;
     if (drawn == 0) return;
 
-    // What each plane byte of a character row gets where the run covers it.
-    std::array<uint8_t, planes> pattern;
-    for (unsigned plane = 0; plane < planes; ++plane) {
-        pattern[plane] = ((colour >> plane & 1) ? own_pixels : 0) |
-                         ((other_colour >> plane & 1) ? other_pixels : 0);
-    }
+    // What each plane byte of a character row gets where the run covers it, plane i in byte i.
+    using PlaneBytes = std::conditional_t<planes == 8, uint64_t, uint32_t>;
+    const auto each_plane = [](uint8_t pixels) {
+        return pixels * static_cast<PlaneBytes>(0x0101010101010101);
+    };
+    const PlaneBytes pattern =
+        (static_cast<PlaneBytes>(solid_planes[colour]) & each_plane(own_pixels)) |
+        (static_cast<PlaneBytes>(solid_planes[other_colour]) & each_plane(other_pixels));
 
     const FxScreenTables& tables = *fx.screen.tables;
     uint8_t* const line = fx.screen.screen_base + tables.row_offset[y];
@@ -137,7 +151,7 @@ void draw_run(const SuperFxState& fx, uint32_t x, uint32_t count) {
         uint8_t* row = line + tables.column_offset[x];
         for (unsigned plane = 0; plane < planes; ++plane) {
             uint8_t& byte = row[plane_offset(plane)];
-            byte = (byte & ~covered) | (pattern[plane] & covered);
+            byte = (byte & ~covered) | (static_cast<uint8_t>(pattern >> 8 * plane) & covered);
         }
         x = (x + length) % SCREEN_WIDTH;
         count -= length;
