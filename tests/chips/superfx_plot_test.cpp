@@ -1,6 +1,7 @@
 #include <random>
 
 #include "chips/superfx_fixture.h"
+#include "core/settings.h"
 
 namespace gsu {
 namespace {
@@ -114,6 +115,84 @@ TEST_F(SuperFxPlot, TheColourOutlastsAStopButTheOptionsDoNot) {
     run({GETC, IBT + 0, DITHER, ALT1, COLOR});
     run({INC + 1, ALT2, PLOT, DEC + 1, ALT3, PLOT});
     EXPECT_EQ(r(0), 5);
+}
+
+// LOOP jumping back to itself with PLOT in its delay slot fills a run of pixels, and must leave
+// what the same number of PLOTs one after another would.
+class SuperFxPlotLoop : public SuperFxPlot {
+protected:
+    struct Run {
+        unsigned x, y, length;
+    };
+
+    // R3 holds the colour, R4 the options.
+    static constexpr uint8_t SET_UP[] = {FROM + 4, ALT1, COLOR, FROM + 3, COLOR};
+    static constexpr uint16_t LOOP_ADDRESS = ORIGIN + sizeof SET_UP + 3;
+
+    static void prepare_run(const Run& run, uint8_t colour, uint8_t options) {
+        std::minstd_rand random(run.x << 8 | run.y);
+        std::generate_n(memory_map.sram, SRAM_SIZE, [&] { return random() >> 8; });
+        set(1, run.x);
+        set(2, run.y);
+        set(3, colour);
+        set(4, options);
+        set(12, run.length);
+    }
+
+    static void plot_in_loop(const Run& run, uint8_t colour, uint8_t options) {
+        prepare_run(run, colour, options);
+        Bytes code(std::begin(SET_UP), std::end(SET_UP));
+        code.insert(code.end(), {IWT + 13, LOOP_ADDRESS & 0xFF, LOOP_ADDRESS >> 8, LOOP, PLOT});
+        SuperFxTest::run(code);
+    }
+
+    static Bytes plot_one_by_one(const Run& run, uint8_t colour, uint8_t options) {
+        prepare_run(run, colour, options);
+        Bytes code(std::begin(SET_UP), std::end(SET_UP));
+        code.insert(code.end(), run.length, PLOT);
+        SuperFxTest::run(code);
+        EXPECT_EQ(r(1), (run.x + run.length) & 0xFFFF);
+        return Bytes(memory_map.sram, memory_map.sram + SRAM_SIZE);
+    }
+};
+
+TEST_F(SuperFxPlotLoop, DrawsAsPlotsOneByOne) {
+    const uint8_t modes[] = {COLOURS_4, COLOURS_16, COLOURS_256};
+    const uint8_t options[] = {0, OPAQUE, DITHER, DITHER | OPAQUE, FREEZE_HIGH, OBJ | DITHER};
+    const uint8_t colours[] = {0x00, 0x30, 0x03, 0x21, 0xA5};
+    // Within a character, across several, past x = 255, longer than the screen, below it.
+    const Run runs[] = {{3, 10, 4},   {5, 17, 30},     {250, 3, 20},
+                        {7, 11, 300}, {0xFFF0, 9, 40}, {5, 200, 10}};
+    for (const uint8_t mode : modes) {
+        mem_write_byte(OWNS_BUSES | mode, SCMR);
+        for (const uint8_t option : options) {
+            for (const uint8_t colour : colours) {
+                for (const Run& run : runs) {
+                    SCOPED_TRACE(testing::Message()
+                                 << "mode " << +mode << ", options " << +option << ", colour "
+                                 << +colour << ", run from " << run.x << ", " << run.y);
+                    const Bytes expected = plot_one_by_one(run, colour, option);
+                    plot_in_loop(run, colour, option);
+                    EXPECT_EQ(std::tuple(r(1), r(12), flags() & Z),
+                              std::tuple((run.x + run.length) & 0xFFFF, 0, Z));
+                    ASSERT_TRUE(
+                        std::ranges::equal(expected, std::span(memory_map.sram, SRAM_SIZE)));
+                }
+            }
+        }
+    }
+}
+
+// The loop stops where the budget runs out, and the next run takes it up there.
+TEST_F(SuperFxPlotLoop, StopsWhereTheBudgetEnds) {
+    settings.superfx_budget = true;
+    mem_write_byte(OWNS_BUSES | COLOURS_16, SCMR);
+    const Run run = {20, 30, 300};
+    const Bytes expected = plot_one_by_one({20, 30, 171}, 0x21, DITHER);
+    // The NOP that begins a run, the set-up and IWT leave 343 of 350: 171 turns and a LOOP.
+    plot_in_loop(run, 0x21, DITHER);
+    EXPECT_EQ(std::tuple(r(1), r(12), running()), std::tuple(20 + 171, 300 - 172, true));
+    EXPECT_TRUE(std::ranges::equal(expected, std::span(memory_map.sram, SRAM_SIZE)));
 }
 
 }  // namespace

@@ -3,12 +3,12 @@
 
 #include "chips/superfx/instruction_steps.h"
 
-inline void fx_op_stop(SuperFxState& fx) {
+inline void fx_op_stop(SuperFxState& fx, uint32_t& countdown) {
     fx.sfr &= ~SFR_GO;
     if (!(fx.register_block[FX_CFGR] & CFGR_MASK_IRQ)) fx.sfr |= SFR_IRQ;
     fx.por = 0;
-    fx.countdown_at_stop = fx.countdown;
-    fx.countdown = 1;
+    fx.countdown_at_stop = countdown;
+    countdown = 1;
     fx_finish(fx);
     // The next run begins with this NOP, which fetches its real first instruction.
     fx.pipe = FX_OPCODE_NOP;
@@ -87,14 +87,14 @@ void fx_op_link(SuperFxState& fx) {
 // The bits only accumulate: ALT1 and then ALT2 is ALT3.
 template <uint16_t bits>
 void fx_op_alt(SuperFxState& fx) {
-    fx.prefix.alt |= bits;
-    fx.prefix.with = 0;
+    fx.prefix.alt |= bits >> FX_ALT_SHIFT;
+    fx.prefix.with = false;
     ++fx.r[R_PC];
 }
 
 template <unsigned n>
 void fx_op_with(SuperFxState& fx) {
-    fx.prefix.with = SFR_WITH;
+    fx.prefix.with = true;
     fx.prefix.src_reg = n;
     fx.prefix.dest_reg = n;
     ++fx.r[R_PC];

@@ -10,15 +10,15 @@ namespace {
 
 // What one opcode does after no prefix, ALT1, ALT2 and ALT3.
 struct Forms {
-    FxHandler plain, alt1, alt2, alt3;
+    FxStep plain, alt1, alt2, alt3;
 
-    constexpr Forms(FxHandler always) : Forms(always, always) {}
-    constexpr Forms(FxHandler even, FxHandler odd) : Forms(even, odd, even, odd) {}
-    constexpr Forms(FxHandler a0, FxHandler a1, FxHandler a2, FxHandler a3)
+    constexpr Forms(FxStep always) : Forms(always, always) {}
+    constexpr Forms(FxStep even, FxStep odd) : Forms(even, odd, even, odd) {}
+    constexpr Forms(FxStep a0, FxStep a1, FxStep a2, FxStep a3)
         : plain(a0), alt1(a1), alt2(a2), alt3(a3) {}
 };
 
-template <FxHandler... instructions>
+template <auto... instructions>
 constexpr Forms forms{fx_step<instructions>...};
 
 struct OpcodeMap {

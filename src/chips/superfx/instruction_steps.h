@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <type_traits>
 
 #include "chips/superfx/state.h"
 
@@ -15,19 +16,23 @@ inline void fx_fill_rom_buffer(SuperFxState& fx) {
     fx.rom_buffer = fx.rom_bank_pointer[fx.r[R_ROM_ADDRESS]];
 }
 
-inline void fx_dispatch(SuperFxState& fx) {
-    fx.handler_table[fx.prefix.alt | fx.pipe](fx);
+inline void fx_dispatch(SuperFxState& fx, uint32_t countdown) {
+    fx.handler_table[fx.prefix.alt << FX_ALT_SHIFT | fx.pipe](fx, countdown);
 }
 
 // What the handler table holds for an instruction. The next byte is fetched before the instruction
 // runs, so the byte behind a jump is executed too: the delay slot. Each step passes straight on to
 // the next. An optimiser makes that a jump, which the host predicts far better than one shared
 // call.
-template <FxHandler instruction>
-[[gnu::flatten]] void fx_step(SuperFxState& fx) {
+template <auto instruction>
+[[gnu::flatten]] void fx_step(SuperFxState& fx, uint32_t countdown) {
     fx_fill_pipe(fx);
-    instruction(fx);
-    if (--fx.countdown != 0) fx_dispatch(fx);
+    if constexpr (std::is_same_v<decltype(instruction), FxCountingHandler>) {
+        instruction(fx, countdown);
+    } else {
+        instruction(fx);
+    }
+    if (--countdown != 0) fx_dispatch(fx, countdown);
 }
 
 inline uint8_t fx_take_byte(SuperFxState& fx) {

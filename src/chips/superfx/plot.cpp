@@ -1,6 +1,7 @@
 #include "chips/superfx/plot.h"
 
 #include <algorithm>
+#include <type_traits>
 
 #include "core/memory_map.h"
 #include "support/bytes.h"
@@ -16,6 +17,7 @@ struct FxScreenTables {
 
 namespace {
 
+constexpr uint8_t OPCODE_LOOP = 0x3C;
 constexpr uint8_t OPCODE_PLOT = 0x4C;
 
 constexpr uint32_t SCBR_UNIT = 1024;
@@ -25,18 +27,20 @@ constexpr uint32_t OBJ_SCREEN_SIZE = 0x8000;
 constexpr std::array<uint32_t, 4> fx_screen_heights = {128, 160, 192, 256};
 constexpr std::array<uint32_t, 4> fx_char_bytes = {16, 32, 32, 64};
 
-// A character is made of pairs of planes. A pair has a word for each of its eight rows, with the
-// even plane in the low byte and the leftmost pixel in the top bit of each.
+// A character is made of pairs of planes. A pair has two bytes for each of its eight rows, the even
+// plane's first, with the leftmost pixel in the top bit of each.
 constexpr unsigned PAIR_SIZE = 16;
-constexpr unsigned MAX_PAIRS = 4;
 
-// For each colour, the words of a row that is all that colour.
-constexpr auto solid_rows = [] {
-    constexpr uint16_t words[] = {0x0000, 0x00FF, 0xFF00, 0xFFFF};
-    std::array<std::array<uint16_t, MAX_PAIRS>, 256> rows{};
+constexpr unsigned plane_offset(unsigned plane) {
+    return plane / 2 * PAIR_SIZE + plane % 2;
+}
+
+// For each colour, its plane bytes of a row all in that colour: plane i in byte i.
+constexpr auto solid_planes = [] {
+    std::array<uint64_t, 256> rows{};
     for (unsigned colour = 0; colour < rows.size(); ++colour) {
-        for (unsigned pair = 0; pair < MAX_PAIRS; ++pair) {
-            rows[colour][pair] = words[(colour >> 2 * pair) % 4];
+        for (unsigned plane = 0; plane < 8; ++plane) {
+            if (colour >> plane & 1) rows[colour] |= uint64_t{0xFF} << 8 * plane;
         }
     }
     return rows;
@@ -88,23 +92,79 @@ bool is_transparent(size_t colour, uint8_t por) {
     return (whole_byte ? colour : colour & COLR_LOW) == 0 && !(por & POR_OPAQUE);
 }
 
+bool in_ram(uint8_t bank) {
+    return static_cast<uint8_t>(bank - FX_BANK_RAM) < FX_RAM_BANK_COUNT;
+}
+
+// LOOP behind PLOT, jumping back to itself with a PLOT in its delay slot, is how a program fills a
+// run of pixels. Each turn leaves everything as it was but for the pixel, R1 and the count in R12,
+// so the turns that the burst has room for are taken here at once, up to the one that falls
+// through. A program in the GSU's RAM could overwrite itself with its pixels, so it is left to run
+// turn by turn. Returns the number of turns taken.
+uint32_t take_plot_loop(SuperFxState& fx, uint32_t& countdown) {
+    const uint16_t loop = fx.r[R_PC] - 1;  // where the pipe was filled from
+    if (fx.pipe != OPCODE_LOOP || fx.r[R_LOOP_START] != loop || in_ram(fx.pbr) ||
+        fx.program_bank_pointer[fx.r[R_PC]] != OPCODE_PLOT) {
+        return 0;
+    }
+    const uint32_t turns_to_end = static_cast<uint16_t>(fx.r[R_LOOP_COUNT] - 1);
+    const uint32_t turns = std::min(turns_to_end, (countdown - 1) / 2);
+    if (turns == 0) return 0;
+    countdown -= 2 * turns;
+    fx.sign_zero_source = fx.r[R_LOOP_COUNT] -= turns;
+    return turns;
+}
+
+// Draws `count` pixels from x to the right, wrapping from 255 to 0, as that many PLOTs would.
 template <unsigned planes>
-void fx_plot(SuperFxState& fx) {
-    fx_finish(fx);
-    const size_t x = low_byte(fx.r[R_PLOT_X]++);
+void draw_run(const SuperFxState& fx, uint32_t x, uint32_t count) {
     const size_t y = low_byte(fx.r[R_PLOT_Y]);
     if (y >= fx.screen.screen_height) return;
+    // Past the width of the screen a run only draws the same pixels again in the same colours.
+    count = std::min(count, SCREEN_WIDTH);
 
-    size_t colour = fx.colr;
-    if (planes < 8 && (fx.por & POR_DITHER) && (x ^ y) % 2 != 0) colour >>= 4;
-    if (is_transparent<planes>(colour, fx.por)) return;
+    // Dither gives the pixels where x + y is odd the high nibble, like one colour of a chessboard.
+    const uint8_t colour = fx.colr;
+    const bool dither = planes < 8 && (fx.por & POR_DITHER);
+    const uint8_t other_colour = dither ? colour >> 4 : colour;
+    uint8_t own_pixels = y % 2 == 0 ? 0xAA : 0x55;  // the leftmost pixel is the top bit
+    uint8_t other_pixels = ~own_pixels;
+    if (is_transparent<planes>(colour, fx.por)) own_pixels = 0;
+    if (is_transparent<planes>(other_colour, fx.por)) other_pixels = 0;
+    const uint8_t drawn = own_pixels | other_pixels;
+    if (drawn == 0) return;
 
-    uint8_t* row = pixel_row(fx.screen, x, y);
-    const uint16_t mask = fx.screen.tables->pixel_mask[x];
-    for (unsigned pair = 0; pair < planes / 2; ++pair, row += PAIR_SIZE) {
-        const auto word = load_le<uint16_t>(row);
-        store_le<uint16_t>(row, word ^ ((word ^ solid_rows[colour][pair]) & mask));
+    // What each plane byte of a character row gets where the run covers it, plane i in byte i.
+    using PlaneBytes = std::conditional_t<planes == 8, uint64_t, uint32_t>;
+    const auto each_plane = [](uint8_t pixels) {
+        return pixels * static_cast<PlaneBytes>(0x0101010101010101);
+    };
+    const PlaneBytes pattern =
+        (static_cast<PlaneBytes>(solid_planes[colour]) & each_plane(own_pixels)) |
+        (static_cast<PlaneBytes>(solid_planes[other_colour]) & each_plane(other_pixels));
+
+    const FxScreenTables& tables = *fx.screen.tables;
+    uint8_t* const line = fx.screen.screen_base + tables.row_offset[y];
+    while (count != 0) {
+        const uint32_t first = x % 8, length = std::min(count, 8 - first);
+        const uint8_t covered = (0xFF >> first) & ~(0xFF >> (first + length)) & drawn;
+        uint8_t* row = line + tables.column_offset[x];
+        for (unsigned plane = 0; plane < planes; ++plane) {
+            uint8_t& byte = row[plane_offset(plane)];
+            byte = (byte & ~covered) | (static_cast<uint8_t>(pattern >> 8 * plane) & covered);
+        }
+        x = (x + length) % SCREEN_WIDTH;
+        count -= length;
     }
+}
+
+template <unsigned planes>
+void fx_plot(SuperFxState& fx, uint32_t& countdown) {
+    fx_finish(fx);
+    const uint32_t x = low_byte(fx.r[R_PLOT_X]);
+    const uint32_t count = 1 + take_plot_loop(fx, countdown);
+    fx.r[R_PLOT_X] += count;
+    draw_run<planes>(fx, x, count);
 }
 
 template <unsigned planes>
@@ -117,16 +177,16 @@ void fx_rpix(SuperFxState& fx) {
     const uint16_t mask = fx.screen.tables->pixel_mask[x];
     uint16_t colour = 0;
     for (unsigned plane = 0; plane < planes; ++plane) {
-        if (row[plane / 2 * PAIR_SIZE + plane % 2] & mask) colour |= 1 << plane;
+        if (row[plane_offset(plane)] & mask) colour |= 1 << plane;
     }
     fx_finish_with(fx, colour);
 }
 
-constexpr FxHandler fx_plot_4col = fx_plot<2>;
+constexpr FxCountingHandler fx_plot_4col = fx_plot<2>;
 constexpr FxHandler fx_rpix_4col = fx_rpix<2>;
-constexpr FxHandler fx_plot_16col = fx_plot<4>;
+constexpr FxCountingHandler fx_plot_16col = fx_plot<4>;
 constexpr FxHandler fx_rpix_16col = fx_rpix<4>;
-constexpr FxHandler fx_plot_256col = fx_plot<8>;
+constexpr FxCountingHandler fx_plot_256col = fx_plot<8>;
 constexpr FxHandler fx_rpix_256col = fx_rpix<8>;
 
 void fx_plot_obj(SuperFxState&) {
@@ -139,7 +199,7 @@ void fx_rpix_obj(SuperFxState&) {
 
 // By colour mode. No mode selects the last pair: the screen tables take care of the sprite layout.
 constexpr struct {
-    FxHandler plot, rpix;
+    FxStep plot, rpix;
 } fx_pixel_table[] = {
     {fx_step<fx_plot_4col>, fx_step<fx_rpix_4col>},
     {fx_step<fx_plot_16col>, fx_step<fx_rpix_16col>},

@@ -15,13 +15,13 @@ void unpack_status(SuperFxState& fx, uint16_t sfr) {
     fx.set_sign_and_zero((sfr & SFR_SIGN) != 0, (sfr & SFR_ZERO) != 0);
     fx.carry = (sfr & SFR_CARRY) != 0;
     fx.overflow_source = (sfr & SFR_OVERFLOW) ? FX_SIGN_BIT : 0;
-    fx.prefix.alt = sfr & SFR_ALT3;
-    fx.prefix.with = sfr & SFR_WITH;
+    fx.prefix.alt = (sfr & SFR_ALT3) >> FX_ALT_SHIFT;
+    fx.prefix.with = (sfr & SFR_WITH) != 0;
     fx.sfr = sfr & ~SFR_UNPACKED;
 }
 
 uint16_t packed_status(const SuperFxState& fx) {
-    uint16_t sfr = fx.sfr | fx.prefix.alt | fx.prefix.with;
+    uint16_t sfr = fx.sfr | fx.prefix.alt << FX_ALT_SHIFT | (fx.prefix.with ? SFR_WITH : 0);
     if (fx.zero()) sfr |= SFR_ZERO;
     if (fx.carry) sfr |= SFR_CARRY;
     if (fx.sign()) sfr |= SFR_SIGN;

@@ -30,9 +30,8 @@ uint32_t run_budget(const SuperFxState& fx) {
 
 // Returns the number of instructions executed, which STOP can make fewer than `count`.
 uint32_t run_burst(SuperFxState& fx, uint32_t count) {
-    fx.countdown = count;
     fx.countdown_at_stop = 0;
-    fx_dispatch(fx);
+    fx_dispatch(fx, count);
     return fx.countdown_at_stop != 0 ? count - fx.countdown_at_stop + 1 : count;
 }
 

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <type_traits>
 
 #include "chips/superfx/register_block.h"
 
@@ -32,12 +33,19 @@ constexpr uint8_t FX_OPCODE_NOP = 0x01;
 constexpr uint16_t FX_SIGN_BIT = 0x8000;
 
 // What the prefix instructions have chosen for the next one. All zero when nothing is chosen, and
-// laid out so that clearing it is a single store.
+// laid out so that clearing it is a single store. A 64-bit host stores eight bytes as cheaply as
+// four, and saves a shift at every dispatch when ALT1 and ALT2 stay where SFR has them; a 32-bit
+// processor needs the whole prefix in one word.
+constexpr bool FX_WIDE_PREFIX = sizeof(void*) >= 8;
+constexpr unsigned FX_ALT_SHIFT = FX_WIDE_PREFIX ? 0 : 8;
+
 struct FxPrefix {
-    uint32_t alt;   // SFR_ALT1 and SFR_ALT2
-    uint16_t with;  // SFR_WITH
+    // SFR_ALT1 and SFR_ALT2, moved down by `FX_ALT_SHIFT`; SFR_WITH, as 1.
+    std::conditional_t<FX_WIDE_PREFIX, uint32_t, uint8_t> alt;
+    std::conditional_t<FX_WIDE_PREFIX, uint16_t, bool> with;
     uint8_t src_reg, dest_reg;
 };
+static_assert(sizeof(FxPrefix) == (FX_WIDE_PREFIX ? 8 : 4));
 
 struct FxScreenTables;
 
@@ -50,10 +58,18 @@ struct FxScreen {
     const FxScreenTables* tables;
 };
 
+// What an instruction does. The few that end a burst early, or take several turns of a loop at
+// once, are given the countdown too.
 using FxHandler = void (*)(SuperFxState&);
+using FxCountingHandler = void (*)(SuperFxState&, uint32_t& countdown);
+
+// An instruction with its fetch and the passing on to the next. The countdown of instructions left
+// in the burst, the current one included, travels in a host register from one to the next rather
+// than through the record.
+using FxStep = void (*)(SuperFxState&, uint32_t countdown);
 
 // Four tables of 256, indexed by the ALT bits of SFR and the opcode.
-using FxHandlerTable = std::array<FxHandler, 1024>;
+using FxHandlerTable = std::array<FxStep, 1024>;
 extern const FxHandlerTable fx_handler_table;
 
 struct SuperFxState {
@@ -80,7 +96,6 @@ struct SuperFxState {
     uint16_t cbr;
     bool cache_active;
 
-    uint32_t countdown;          // instructions left in this burst, the current one included
     uint32_t countdown_at_stop;  // 0 until STOP cuts a burst short
     uint32_t reserve;            // what runs without a budget may still execute
     bool held_over;              // the last run was cut short for want of that
