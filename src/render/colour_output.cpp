@@ -13,7 +13,7 @@ uint16_t* screen_line(int line) {
 }
 
 // The mask of the pixels that have `flag`.
-PixelGroup flagged(PixelGroup pixels, LayerPixel flag) {
+[[gnu::always_inline]] inline PixelGroup flagged(PixelGroup pixels, LayerPixel flag) {
     return (pixels & flag) == flag;
 }
 
