@@ -39,8 +39,9 @@ int32_t rounded(int32_t product) {
     return product & ~(QUARTER_PIXEL - 1);
 }
 
-// One coordinate of eight neighbouring pixels on their way across the field. Whole pixels and
-// fractions are kept apart so that each fits 16 bits.
+// One coordinate of eight neighbouring pixels on their way across the field.
+#if BRINDLEFOX_VECTOR_PIXELS
+// Whole pixels and fractions are kept apart so that each fits a vector's 16-bit lane.
 class Coordinate {
 public:
     Coordinate(int32_t start, int32_t step)
@@ -63,6 +64,25 @@ private:
 
     WordGroup whole_, fraction_, whole_step_, fraction_step_;
 };
+#else
+// Without vectors a pixel is one sum after another, and its whole pixels the 16 bits above the
+// fraction.
+class Coordinate {
+public:
+    Coordinate(int32_t start, int32_t step) : position_(start), step_(step) {}
+
+    [[gnu::always_inline]] WordGroup next() {
+        return gather([&](int) {
+            const auto pixel = static_cast<uint16_t>(position_ >> FRACTION_BITS);
+            position_ += step_;
+            return pixel;
+        });
+    }
+
+private:
+    uint32_t position_, step_;
+};
+#endif
 
 // How one span crosses the field.
 struct Walk {
