@@ -27,7 +27,7 @@ void BackgroundMap::look_up_cells(unsigned first, unsigned end) {
         const size_t left = first - first % CELLS_PER_SCREEN;
         const size_t count = std::min<size_t>(end - left, CELLS_PER_SCREEN);
         for (size_t column = first - left; column < count; ++column) {
-            const unsigned word = load_le<uint16_t>(screen + column / CELLS_PER_WORD * 2);
+            const unsigned word = map_word(screen + column / CELLS_PER_WORD * 2);
             cells_[left + column] =
                 place(cache, word, big_tiles ? quarter_of(word, row_, column) : 0);
         }

@@ -7,7 +7,6 @@
 
 #include "core/ppu.h"
 #include "render/tile_drawers.h"
-#include "support/bytes.h"
 
 // A map is one, two or four screens of 32 x 32 tile words.
 constexpr unsigned MAP_SCREEN_SIZE = 32;
@@ -16,6 +15,12 @@ constexpr unsigned MAP_TWO_ACROSS = 0x01, MAP_TWO_DOWN = 0x02;  // in a backgrou
 
 // The widest map, in pixels: two screens of 16 x 16 tiles.
 constexpr unsigned MAP_MAX_WIDTH = 2 * MAP_SCREEN_SIZE * 2 * TILE_SIZE;
+
+// A tile word of a map. Byte by byte, as a processor without unaligned loads would need a call to
+// copy it otherwise.
+inline unsigned map_word(const uint8_t* at) {
+    return at[0] | at[1] << 8;
+}
 
 // Where a row of tile words lies in VRAM.
 class MapRow {
@@ -43,7 +48,7 @@ public:
     }
 
     unsigned entry(unsigned column) const {
-        return load_le<uint16_t>(screen_row(column) + column % MAP_SCREEN_SIZE * 2);
+        return map_word(screen_row(column) + column % MAP_SCREEN_SIZE * 2);
     }
 
 private:

@@ -57,7 +57,7 @@ inline ClipSpans clip_spans(ClipRegion region) {
 
 // The mask of the pixels outside `span`, for a group that begins at column `x` and has at least one
 // pixel on the screen.
-inline PixelGroup outside_span(Span span, int x) {
+[[gnu::always_inline]] inline PixelGroup outside_span(Span span, int x) {
     constexpr int REACH = SCREEN_WIDTH + GROUP_WIDTH;
     static constexpr auto is_negative = [] {
         std::array<int16_t, 2 * REACH> mask{};

@@ -1,5 +1,5 @@
-// Arithmetic on RGB565 colours, on all three components at once. Operands have five bits a
-// component: green's sixth bit is clear.
+// Arithmetic on RGB565 colours, on all three components at once: of groups of pixels, or of one
+// pixel in a 32-bit number. Operands have five bits a component: green's sixth bit is clear.
 #pragma once
 
 #include <cstdint>
@@ -12,30 +12,34 @@ constexpr uint16_t COMPONENT_LOW_BITS = rgb565(1, 1, 1);
 constexpr uint16_t COMPONENT_HIGH_BITS = rgb565(16, 16, 16);
 
 // An odd sum of the greens shows in green's sixth bit.
-inline WordGroup colour_add_half(WordGroup a, WordGroup b) {
+template <typename Colours>
+[[gnu::always_inline]] inline Colours colour_add_half(Colours a, Colours b) {
     constexpr uint16_t STAYS_IN_COMPONENT = COLOUR_WHITE & ~rgb565(1, 0, 1);
     return (a & b) + (((a ^ b) & STAYS_IN_COMPONENT) >> 1);
 }
 
-inline WordGroup colour_add(WordGroup a, WordGroup b) {
+template <typename Colours>
+[[gnu::always_inline]] inline Colours colour_add(Colours a, Colours b) {
     // A component overflows when the top bit of its half sum is set.
-    const WordGroup overflows = colour_add_half(a, b) & COMPONENT_HIGH_BITS;
-    const WordGroup carries = overflows << 1;
+    const Colours overflows = colour_add_half(a, b) & COMPONENT_HIGH_BITS;
+    const Colours carries = overflows << 1;
     return (a + b - carries) | (carries - (overflows >> 4));
 }
 
 // Taking light away is adding it to the negative.
-inline WordGroup colour_subtract(WordGroup a, WordGroup b) {
+template <typename Colours>
+[[gnu::always_inline]] inline Colours colour_subtract(Colours a, Colours b) {
     return colour_add(a ^ COLOUR_WHITE, b) ^ COLOUR_WHITE;
 }
 
-inline WordGroup colour_subtract_half(WordGroup a, WordGroup b) {
+template <typename Colours>
+[[gnu::always_inline]] inline Colours colour_subtract_half(Colours a, Colours b) {
     constexpr uint16_t EVEN_PARTS = COLOUR_WHITE & ~COMPONENT_LOW_BITS;
     return (colour_subtract(a, b) & EVEN_PARTS) >> 1;
 }
 
 // The colours of BBGGGRRR pixels. They bypass the palette, and so the screen's brightness.
-inline WordGroup gfx_direct_colour(WordGroup pixels) {
+[[gnu::always_inline]] inline WordGroup gfx_direct_colour(WordGroup pixels) {
     return (pixels & 0x07) << 13 | (pixels & 0x38) << 5 | (pixels & 0xC0) >> 3;
 }
 

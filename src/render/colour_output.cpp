@@ -13,7 +13,7 @@ uint16_t* screen_line(int line) {
 }
 
 // The mask of the pixels that have `flag`.
-PixelGroup flagged(PixelGroup pixels, LayerPixel flag) {
+[[gnu::always_inline]] inline PixelGroup flagged(PixelGroup pixels, LayerPixel flag) {
     return (pixels & flag) == flag;
 }
 
@@ -105,22 +105,38 @@ void combine(ClipRegion region) {
     for_each_place(region, [&](const Place& place) {
         const PixelGroup wanted = flagged(place.main & ~place.outside, PIXEL_MATHS);
         if (!any_set(wanted)) return;
+#if BRINDLEFOX_VECTOR_PIXELS
         const auto colours = load_group<WordGroup>(place.colours);
         const Operands second = source.at(place);
         // The pixels that take no part are combined with black, which leaves them as they are.
         const WordGroup others = second.colours & as_words(wanted);
         store_group(place.colours, choose(second.may_halve & wanted, halved(colours, others),
                                           full(colours, others)));
+#else
+        const Operands second = source.at(place);
+        // A pixel at a time: only those that take part, and only the operation that each needs.
+        for (int i = 0; i < GROUP_WIDTH; ++i) {
+            if (wanted[i] == 0) continue;
+            const uint32_t colour = place.colours[i], other = second.colours[i];
+            place.colours[i] = second.may_halve[i] ? halved(colour, other) : full(colour, other);
+        }
+#endif
     });
 }
+
+// The operations, for groups and for single pixels alike.
+constexpr auto add = [](auto a, auto b) { return colour_add(a, b); };
+constexpr auto add_half = [](auto a, auto b) { return colour_add_half(a, b); };
+constexpr auto subtract = [](auto a, auto b) { return colour_subtract(a, b); };
+constexpr auto subtract_half = [](auto a, auto b) { return colour_subtract_half(a, b); };
 
 template <MathsOperand operand>
 void combine_as_chosen(ClipRegion region) {
     switch (render_state.cgadsub & (CGADSUB_SUBTRACT | CGADSUB_HALF)) {
-    case 0: return combine<operand, colour_add>(region);
-    case CGADSUB_HALF: return combine<operand, colour_add, colour_add_half>(region);
-    case CGADSUB_SUBTRACT: return combine<operand, colour_subtract>(region);
-    default: return combine<operand, colour_subtract, colour_subtract_half>(region);
+    case 0: return combine<operand, add>(region);
+    case CGADSUB_HALF: return combine<operand, add, add_half>(region);
+    case CGADSUB_SUBTRACT: return combine<operand, subtract>(region);
+    default: return combine<operand, subtract, subtract_half>(region);
     }
 }
 

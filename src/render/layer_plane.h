@@ -37,7 +37,7 @@ struct LayerDepths {
     bool operator==(const LayerDepths&) const = default;
 };
 
-inline PixelGroup shows_a_layer(PixelGroup pixels) {
+[[gnu::always_inline]] inline PixelGroup shows_a_layer(PixelGroup pixels) {
     return pixels > static_cast<LayerPixel>(at_depth(1) - 1);
 }
 
@@ -60,13 +60,13 @@ struct LayerPlane {
 };
 
 // Draws the pixels that are in front of what is there.
-inline void plot_group(LayerPixel* at, PixelGroup pixels) {
+[[gnu::always_inline]] inline void plot_group(LayerPixel* at, PixelGroup pixels) {
     const auto behind = load_group<PixelGroup>(at);
-    store_group(at, pixels > behind ? pixels : behind);
+    store_group(at, greater_of(pixels, behind));
 }
 
 // Draws every pixel that is not transparent, whatever the depth of what is there.
-inline void overwrite_group(LayerPixel* at, PixelGroup pixels) {
+[[gnu::always_inline]] inline void overwrite_group(LayerPixel* at, PixelGroup pixels) {
     const PixelGroup kept = load_group<PixelGroup>(at) & (pixels < 0);
-    store_group(at, pixels > kept ? pixels : kept);
+    store_group(at, greater_of(pixels, kept));
 }

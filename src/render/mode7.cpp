@@ -39,8 +39,9 @@ int32_t rounded(int32_t product) {
     return product & ~(QUARTER_PIXEL - 1);
 }
 
-// One coordinate of eight neighbouring pixels on their way across the field. Whole pixels and
-// fractions are kept apart so that each fits 16 bits.
+// One coordinate of eight neighbouring pixels on their way across the field.
+#if BRINDLEFOX_VECTOR_PIXELS
+// Whole pixels and fractions are kept apart so that each fits a vector's 16-bit lane.
 class Coordinate {
 public:
     Coordinate(int32_t start, int32_t step)
@@ -50,7 +51,7 @@ public:
           fraction_step_(repeat_word(fraction_of(step * GROUP_WIDTH))) {}
 
     // The whole pixels of the next group. The fractions of a line's 32 groups cannot overflow.
-    WordGroup next() {
+    [[gnu::always_inline]] WordGroup next() {
         const WordGroup pixels = whole_ + (fraction_ >> FRACTION_BITS);
         whole_ += whole_step_;
         fraction_ += fraction_step_;
@@ -63,6 +64,25 @@ private:
 
     WordGroup whole_, fraction_, whole_step_, fraction_step_;
 };
+#else
+// Without vectors a pixel is one sum after another, and its whole pixels the 16 bits above the
+// fraction.
+class Coordinate {
+public:
+    Coordinate(int32_t start, int32_t step) : position_(start), step_(step) {}
+
+    [[gnu::always_inline]] WordGroup next() {
+        return gather([&](int) {
+            const auto pixel = static_cast<uint16_t>(position_ >> FRACTION_BITS);
+            position_ += step_;
+            return pixel;
+        });
+    }
+
+private:
+    uint32_t position_, step_;
+};
+#endif
 
 // How one span crosses the field.
 struct Walk {
@@ -121,7 +141,7 @@ public:
         }
     }
 
-    PixelGroup inside(WordGroup x, WordGroup y) const {
+    [[gnu::always_inline]] PixelGroup inside(WordGroup x, WordGroup y) const {
         return ((x | y) & outside_bits_) == inside_value_;
     }
 
@@ -130,15 +150,26 @@ private:
     WordGroup inside_value_{};
 };
 
-[[gnu::always_inline]] inline WordGroup read_words(const uint8_t* vram, WordGroup addresses) {
-    return gather([&](int i) { return load_le<uint16_t>(vram + 2 * size_t{addresses[i]}); });
+// The map's bytes, or with `PIXEL_BYTE` the tiles' bytes, of the VRAM words at `addresses`.
+constexpr size_t MAP_BYTE = 0, PIXEL_BYTE = 1;
+
+template <size_t byte>
+[[gnu::always_inline]] inline WordGroup read_bytes(const uint8_t* vram, WordGroup addresses) {
+#if BRINDLEFOX_VECTOR_PIXELS
+    // A vector's lane takes a whole word straight from memory.
+    const WordGroup words =
+        gather([&](int i) { return load_le<uint16_t>(vram + 2 * size_t{addresses[i]}); });
+    return byte == MAP_BYTE ? words & 0xFF : words >> 8;
+#else
+    return gather([&](int i) { return vram[2 * size_t{addresses[i]} + byte]; });
+#endif
 }
 
 // The word address of the pixel at (x, y), both taken modulo the field's size.
 [[gnu::always_inline]] inline WordGroup pixel_addresses(const uint8_t* vram, WordGroup x,
                                                         WordGroup y) {
     constexpr uint16_t TILE_BITS = (FIELD_SIZE - 1) & ~7;
-    const WordGroup tiles = read_words(vram, (y & TILE_BITS) << 4 | (x & TILE_BITS) >> 3) & 0xFF;
+    const WordGroup tiles = read_bytes<MAP_BYTE>(vram, (y & TILE_BITS) << 4 | (x & TILE_BITS) >> 3);
     return tiles << 6 | (y & 7) << 3 | (x & 7);
 }
 
@@ -160,7 +191,7 @@ void draw_span(LayerPixel* line, Span span, const Walk& walk, Attributes attribu
 
         WordGroup addresses = pixel_addresses(vram, x, y);
         if (over == OVER_TILE_0) addresses = choose(inside, addresses, tile_0_pixels);
-        PixelGroup values = as_pixels(read_words(vram, addresses) >> 8);
+        PixelGroup values = as_pixels(read_bytes<PIXEL_BYTE>(vram, addresses));
         if (over == OVER_TRANSPARENT) values &= inside;
 
         // BG2 has seven bits of colour, and a texel without any of them is transparent there.

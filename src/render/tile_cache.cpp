@@ -24,7 +24,7 @@ constexpr auto tile_plane_expand = [] {
     return rows;
 }();
 
-PixelGroup mark_transparent(PixelGroup values) {
+[[gnu::always_inline]] inline PixelGroup mark_transparent(PixelGroup values) {
     return values | ((values == 0) & PIXEL_TRANSPARENT);
 }
 
