@@ -16,7 +16,9 @@ constexpr uint16_t RESET_VECTOR = 0xFFFE;
 
 void take_over_registers() {
     sound_cpu.pc = sound_registers.pc;
-    spc700_unpack_psw(sound_registers.psw);
+    Spc700 cpu = spc700_take_over(0);
+    spc700_unpack_psw(cpu, sound_registers.psw);
+    spc700_hand_back(cpu);
 }
 
 void limit_restored_timers() {
@@ -65,7 +67,9 @@ void apu_reset() {
 
 void apu_store_registers() {
     sound_registers.pc = sound_cpu.pc;
-    spc700_pack_psw();
+    Spc700 cpu = spc700_take_over(0);
+    spc700_pack_psw(cpu);
+    spc700_hand_back(cpu);
 }
 
 void apu_load_registers() {
