@@ -1,4 +1,4 @@
-// The SPC700's status word and its timing. While it runs, the CPU lives in an `Spc700` of the
+// The SPC700's status word and its timing. While it runs, the CPU lives in a `RunningSpc700` of the
 // catch-up's own, so that its registers can stay in the host's: N, Z, V and C are kept apart there,
 // in whatever form is cheapest to produce, and the other flags stay in the PSW. Between runs the
 // same values wait in `sound_registers`, `sound_cpu` and `sound_io.cycles`.
@@ -17,7 +17,7 @@ constexpr uint8_t PSW_PAGE_1 = 0x20;
 constexpr uint8_t PSW_OVERFLOW = 0x40;
 constexpr uint8_t PSW_NEGATIVE = 0x80;
 
-struct Spc700 {
+struct RunningSpc700 {
     uint8_t* ram;
     int32_t cycles;  // as `sound_io.cycles`
     int32_t target;  // where the catch-up ends; brought down to `cycles` when the CPU stops
@@ -29,7 +29,7 @@ struct Spc700 {
     bool carry, overflow;
 };
 
-inline uint8_t spc700_pack_psw(Spc700& cpu) {
+inline uint8_t spc700_pack_psw(RunningSpc700& cpu) {
     cpu.psw &= PSW_INTERRUPT | PSW_HALF_CARRY | PSW_BREAK | PSW_PAGE_1;
     cpu.psw |= cpu.nz_result & PSW_NEGATIVE;
     if (cpu.nz_result == 0) cpu.psw |= PSW_ZERO;
@@ -39,7 +39,7 @@ inline uint8_t spc700_pack_psw(Spc700& cpu) {
 }
 
 // No result is both negative and zero, so of N and Z together only N survives.
-inline void spc700_unpack_psw(Spc700& cpu, uint8_t psw) {
+inline void spc700_unpack_psw(RunningSpc700& cpu, uint8_t psw) {
     cpu.psw = psw;
     cpu.carry = psw & PSW_CARRY;
     cpu.overflow = psw & PSW_OVERFLOW;
@@ -48,12 +48,12 @@ inline void spc700_unpack_psw(Spc700& cpu, uint8_t psw) {
 }
 
 // The CPU as it waits between runs, and back.
-Spc700 spc700_take_over(int32_t target);
-void spc700_hand_back(const Spc700& cpu);
+RunningSpc700 spc700_take_over(int32_t target);
+void spc700_hand_back(const RunningSpc700& cpu);
 
 // Converts the instructions' costs to master cycles, by `sound_cpu.cycle_scale`.
 void spc700_scale_cycles();
 
-// The instruction at `start` has just read a byte that will read the same until the catch-up ends.
-// If all that follows is a branch back to it, spends the waiting time in one go.
-void spc700_skip_polling(Spc700& cpu, uint16_t start);
+// The instruction at `start` has just read a byte at `address` that will read the same until the
+// catch-up ends. If all that follows is a branch back to it, spends the waiting time in one go.
+void spc700_skip_polling(RunningSpc700& cpu, uint16_t start, uint16_t address);

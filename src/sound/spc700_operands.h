@@ -37,7 +37,7 @@ constexpr bool is_direct(Mode mode) {
 }
 
 template <Mode mode>
-uint8_t& reg(Spc700& cpu) {
+uint8_t& reg(RunningSpc700& cpu) {
     static_assert(is_register(mode));
     if constexpr (mode == A) return cpu.a;
     if constexpr (mode == X) return cpu.x;
@@ -45,35 +45,35 @@ uint8_t& reg(Spc700& cpu) {
     return cpu.s;
 }
 
-inline uint16_t ya(const Spc700& cpu) {
+inline uint16_t ya(const RunningSpc700& cpu) {
     return cpu.y << 8 | cpu.a;
 }
 
-inline void set_ya(Spc700& cpu, uint16_t value) {
+inline void set_ya(RunningSpc700& cpu, uint16_t value) {
     cpu.a = low_byte(value);
     cpu.y = high_byte(value);
 }
 
-inline uint8_t fetch(Spc700& cpu) {
+inline uint8_t fetch(RunningSpc700& cpu) {
     const uint8_t value = cpu.ram[cpu.pc];
     ++cpu.pc;
     return value;
 }
 
-inline uint16_t fetch_word(Spc700& cpu) {
+inline uint16_t fetch_word(RunningSpc700& cpu) {
     const uint16_t value = sound_ram_word(cpu.ram, cpu.pc);
     cpu.pc += 2;
     return value;
 }
 
 // Offsets wrap within the direct page.
-inline uint16_t direct(const Spc700& cpu, unsigned offset) {
+inline uint16_t direct(const RunningSpc700& cpu, unsigned offset) {
     return cpu.direct_page + low_byte(offset);
 }
 
 // Takes the operand's bytes from the instruction and gives its address, if it has one.
 template <Mode mode>
-uint16_t locate(Spc700& cpu) {
+uint16_t locate(RunningSpc700& cpu) {
     if constexpr (mode == DP) return direct(cpu, fetch(cpu));
     if constexpr (mode == DP_X) return direct(cpu, fetch(cpu) + cpu.x);
     if constexpr (mode == DP_Y) return direct(cpu, fetch(cpu) + cpu.y);
@@ -91,20 +91,20 @@ uint16_t locate(Spc700& cpu) {
     return 0;
 }
 
-inline uint8_t read_byte(Spc700& cpu, uint16_t address) {
+inline uint8_t read_byte(RunningSpc700& cpu, uint16_t address) {
     return apu_read_byte(cpu.ram, address);
 }
 
-inline void write_byte(Spc700& cpu, uint16_t address, uint8_t value) {
+inline void write_byte(RunningSpc700& cpu, uint16_t address, uint8_t value) {
     apu_write_byte(cpu.ram, address, value);
 }
 
-inline void write_direct(Spc700& cpu, uint16_t address, uint8_t value) {
+inline void write_direct(RunningSpc700& cpu, uint16_t address, uint8_t value) {
     apu_write_direct(cpu.ram, address, value);
 }
 
 template <Mode mode>
-uint8_t read(Spc700& cpu, uint16_t address) {
+uint8_t read(RunningSpc700& cpu, uint16_t address) {
     if constexpr (is_register(mode)) {
         return reg<mode>(cpu);
     } else {
@@ -113,7 +113,7 @@ uint8_t read(Spc700& cpu, uint16_t address) {
 }
 
 template <Mode mode>
-void write(Spc700& cpu, uint16_t address, uint8_t value) {
+void write(RunningSpc700& cpu, uint16_t address, uint8_t value) {
     if constexpr (is_register(mode)) {
         reg<mode>(cpu) = value;
     } else if constexpr (is_direct(mode)) {
@@ -124,16 +124,16 @@ void write(Spc700& cpu, uint16_t address, uint8_t value) {
 }
 
 template <Mode mode>
-uint8_t load(Spc700& cpu) {
+uint8_t load(RunningSpc700& cpu) {
     return read<mode>(cpu, locate<mode>(cpu));
 }
 
-inline uint16_t read_direct_word(Spc700& cpu, uint8_t offset) {
+inline uint16_t read_direct_word(RunningSpc700& cpu, uint8_t offset) {
     const uint8_t low = read_byte(cpu, direct(cpu, offset));
     return low | read_byte(cpu, direct(cpu, offset + 1)) << 8;
 }
 
-inline void write_direct_word(Spc700& cpu, uint8_t offset, uint16_t value) {
+inline void write_direct_word(RunningSpc700& cpu, uint8_t offset, uint16_t value) {
     write_direct(cpu, direct(cpu, offset), low_byte(value));
     write_direct(cpu, direct(cpu, offset + 1), high_byte(value));
 }
@@ -143,21 +143,21 @@ struct BitOperand {
     uint16_t address;
     uint8_t mask;
 
-    bool is_set(Spc700& cpu) const { return read_byte(cpu, address) & mask; }
+    bool is_set(RunningSpc700& cpu) const { return read_byte(cpu, address) & mask; }
 };
 
-inline BitOperand fetch_bit_operand(Spc700& cpu) {
+inline BitOperand fetch_bit_operand(RunningSpc700& cpu) {
     const uint16_t operand = fetch_word(cpu);
     return {static_cast<uint16_t>(operand & 0x1FFF), static_cast<uint8_t>(1 << (operand >> 13))};
 }
 
 constexpr uint16_t STACK_PAGE = 0x100;
 
-inline void push(Spc700& cpu, uint8_t value) {
+inline void push(RunningSpc700& cpu, uint8_t value) {
     cpu.ram[STACK_PAGE + cpu.s--] = value;
 }
 
-inline uint8_t pop(Spc700& cpu) {
+inline uint8_t pop(RunningSpc700& cpu) {
     return cpu.ram[STACK_PAGE + ++cpu.s];
 }
 
