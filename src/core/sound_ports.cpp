@@ -14,8 +14,8 @@ namespace {
 std::minstd_rand port_noise;
 
 // The sound CPU is brought to about where the accessing instruction began.
-int32_t catch_up_target() {
-    return cpu_state.cycles - cpu_state.mem_speed_x2 - cpu_state.mem_speed - FAST_CYCLES;
+void catch_up() {
+    apu_catch_up(cpu_state.cycles - cpu_state.mem_speed_x2 - cpu_state.mem_speed - FAST_CYCLES);
 }
 
 // With no sound CPU to answer, a game's handshake has to succeed by accident: the port gives noise
@@ -34,7 +34,7 @@ void sound_ports_reset() {
 }
 
 uint8_t sound_ports_read(uint16_t address) {
-    apu_catch_up_polled(catch_up_target());
+    catch_up();
     if (!settings.sound_emulation) return read_without_sound_cpu(address);
     if (game_fixes.random_ports_line0 && address <= APUIO3 && cpu_state.scan_line == 0) {
         const auto noise = static_cast<uint32_t>(port_noise());
@@ -44,7 +44,6 @@ uint8_t sound_ports_read(uint16_t address) {
 }
 
 void sound_ports_write(uint8_t value, uint16_t address) {
-    apu_catch_up(catch_up_target());
+    catch_up();
     sound_cpu.ram[SOUND_PORTS + address % 4] = value;
-    apu_polled_input_changed();
 }

@@ -63,7 +63,7 @@ void apu_reset() {
     sound_io.dsp_registers[DSP_FLG] = FLG_MUTE | FLG_ECHO_WRITE_OFF;
     dsp_state = {};  // even what a DSP reset leaves: OUTX would show the previous game's samples
     dsp_reset(true);
-    apu_polled_input_changed();
+    apu_forget_polling();
 }
 
 void apu_store_registers() {
@@ -75,7 +75,7 @@ void apu_store_registers() {
 
 void apu_load_registers() {
     take_over_registers();
-    apu_polled_input_changed();
+    apu_forget_polling();
     sound_io.cycles = std::clamp(sound_io.cycles, EARLIEST_CYCLE, LATEST_CYCLE);
     limit_restored_timers();
 }

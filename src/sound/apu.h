@@ -53,12 +53,6 @@ void apu_reset();
 // While the sound CPU is running, executes instructions until its clock reaches `target`.
 void apu_catch_up(int32_t target);
 
-// The same, for the main CPU's reads of the ports, which come again and again while the two wait
-// for each other: a polling loop that the sound CPU was last seen in is gone round without
-// executing it, until `apu_polled_input_changed` says that what it reads may have changed.
-void apu_catch_up_polled(int32_t target);
-void apu_polled_input_changed();
-
 void apu_tick_timers(int line);
 
 // Stores a timer's target at `address` (0xFA-0xFC) from outside, and marks it as written.

@@ -24,7 +24,6 @@ void start_timer(unsigned timer) {
 void step_timer_output(unsigned timer) {
     uint8_t& output = sound_cpu.ram[SOUND_TIMER_OUTPUTS + timer];
     output = (output + 1) & 0x0F;
-    apu_polled_input_changed();
 }
 
 void map_boot_rom(bool mapped) {

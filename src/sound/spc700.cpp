@@ -17,21 +17,6 @@ constexpr std::array<int32_t, 256> cycles_scaled_by(int32_t scale) {
 
 constinit std::array<int32_t, 256> spc700_cycle_table = cycles_scaled_by(1);
 
-// The latest poll that the CPU was seen to go round: an instruction that reads, and a branch back
-// to it. While nothing changes what it reads, the rounds can be counted rather than executed.
-struct PollingLoop {
-    bool known;
-    uint16_t read_pc, branch_pc;
-    int32_t read_cost, branch_cost;  // the branch's as taken
-};
-PollingLoop polling_loop;
-
-// A read of a port or a timer changes only from outside, and so does one of plain RAM while the
-// CPU does nothing but poll it. The other registers of the page may change by themselves.
-bool holds_still(uint16_t address) {
-    return !in_io_page(address) || address - SOUND_PORTS < 4 || is_timer_output(address);
-}
-
 // What is left of `count` after taking out as many `round`s as it holds, both positive, found by
 // halving rather than by a division: the handheld has no divide instruction.
 int32_t leftover(int32_t count, int32_t round) {
@@ -64,6 +49,48 @@ void execute(RunningSpc700& cpu, uint8_t opcode) {
         SPC700_CASES_64(0x40)
         SPC700_CASES_64(0x80)
         SPC700_CASES_64(0xC0)
+    }
+}
+
+// The latest poll that the CPU was seen to go round: an instruction that reads a byte, and a
+// branch back to it. While it is there and the byte has not changed, the rounds can be counted
+// rather than executed: every one does the same.
+struct PollingLoop {
+    bool known;
+    uint16_t read_pc, branch_pc, address;
+    uint8_t value;
+    int32_t read_cost, branch_cost;  // the branch's as taken
+};
+PollingLoop polling_loop;
+
+// A port or a timer changes only from outside, and then its byte of RAM shows it; so does plain RAM
+// while the CPU does nothing but poll it. The other registers of the page may change by themselves.
+bool holds_still(uint16_t address) {
+    return !in_io_page(address) || address - SOUND_PORTS < 4 || is_timer_output(address);
+}
+
+bool going_round(const PollingLoop& loop) {
+    const uint16_t pc = sound_cpu.pc;
+    return loop.known && sound_cpu.ram[loop.address] == loop.value &&
+           (pc == loop.read_pc || pc == loop.branch_pc);
+}
+
+// Step by step as the instructions go: the read, with the rounds it skips, and the branch back.
+void go_round(const PollingLoop& loop, int32_t target) {
+    int32_t& cycles = sound_io.cycles;
+    uint16_t& pc = sound_cpu.pc;
+    while (cycles < target) {
+        if (pc == loop.read_pc) {
+            pc = loop.branch_pc;
+            cycles += loop.read_cost;
+            const int32_t remaining = target - cycles;
+            if (remaining > 0) {
+                cycles += remaining - leftover(remaining, loop.read_cost + loop.branch_cost);
+            }
+        } else {
+            pc = loop.read_pc;
+            cycles += loop.branch_cost;
+        }
     }
 }
 
@@ -110,12 +137,14 @@ void spc700_scale_cycles() {
 }
 
 // Only whole rounds of the loop are skipped, so the catch-up ends just where it would have.
-void spc700_skip_polling(RunningSpc700& cpu, uint16_t start, uint16_t address) {
+void spc700_skip_polling(RunningSpc700& cpu, uint16_t start, uint16_t address, uint8_t value) {
     const uint8_t branch = cpu.nz_result == 0 ? spc700::OPCODE_BEQ : spc700::OPCODE_BNE;
     if (cpu.ram[cpu.pc] != branch) return;
     const int32_t read_cost = spc700_cycle_table[cpu.ram[start]];
     const int32_t branch_cost = spc700_cycle_table[branch] + cpu.branch_cycles;
-    if (holds_still(address)) polling_loop = {true, start, cpu.pc, read_cost, branch_cost};
+    if (holds_still(address)) {
+        polling_loop = {true, start, cpu.pc, address, value, read_cost, branch_cost};
+    }
     const int32_t remaining = cpu.target - cpu.cycles;
     if (remaining <= 0) return;
     cpu.cycles += remaining - leftover(remaining, read_cost + branch_cost);
@@ -123,8 +152,9 @@ void spc700_skip_polling(RunningSpc700& cpu, uint16_t start, uint16_t address) {
 
 // Flattened, so that the CPU's record never leaves the host's registers for memory.
 [[gnu::flatten]] void apu_catch_up(int32_t target) {
-    polling_loop.known = false;
     if (!sound_cpu.running || sound_io.cycles >= target) return;
+    if (going_round(polling_loop)) return go_round(polling_loop, target);
+    polling_loop.known = false;
     RunningSpc700 cpu = spc700_take_over(target);
     while (cpu.cycles < cpu.target) {
         const uint8_t opcode = cpu.ram[cpu.pc];
@@ -135,28 +165,6 @@ void spc700_skip_polling(RunningSpc700& cpu, uint16_t start, uint16_t address) {
     spc700_hand_back(cpu);
 }
 
-// Step by step as the instructions go: the read, with the rounds it skips, and the branch back.
-// Nothing else changes, for every round reads the same.
-void apu_catch_up_polled(int32_t target) {
-    const PollingLoop& loop = polling_loop;
-    if (!loop.known || !sound_cpu.running) return apu_catch_up(target);
-    int32_t& cycles = sound_io.cycles;
-    uint16_t& pc = sound_cpu.pc;
-    while (cycles < target) {
-        if (pc == loop.read_pc) {
-            pc = loop.branch_pc;
-            cycles += loop.read_cost;
-            const int32_t remaining = target - cycles;
-            if (remaining > 0) {
-                cycles += remaining - leftover(remaining, loop.read_cost + loop.branch_cost);
-            }
-        } else {
-            pc = loop.read_pc;
-            cycles += loop.branch_cost;
-        }
-    }
-}
-
-void apu_polled_input_changed() {
+void apu_forget_polling() {
     polling_loop.known = false;
 }

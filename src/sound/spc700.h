@@ -54,6 +54,10 @@ void spc700_hand_back(const RunningSpc700& cpu);
 // Converts the instructions' costs to master cycles, by `sound_cpu.cycle_scale`.
 void spc700_scale_cycles();
 
-// The instruction at `start` has just read a byte at `address` that will read the same until the
-// catch-up ends. If all that follows is a branch back to it, spends the waiting time in one go.
-void spc700_skip_polling(RunningSpc700& cpu, uint16_t start, uint16_t address);
+// The instruction at `start` has just read `value` at `address`, which will read the same until the
+// catch-up ends. If all that follows is a branch back to it, spends the waiting time in one go, and
+// keeps the loop in mind for the catch-ups to come.
+void spc700_skip_polling(RunningSpc700& cpu, uint16_t start, uint16_t address, uint8_t value);
+
+// After a reset or a state load: the CPU and its program are no longer what they were.
+void apu_forget_polling();

@@ -19,7 +19,7 @@ void after_plain_read(RunningSpc700& cpu, uint16_t address, uint8_t value) {
         constexpr uint8_t branch_back = low_byte(-(length + 2));
         if (cpu.ram[static_cast<uint16_t>(cpu.pc + 1)] != branch_back) return;
         if (value == 0 || !is_timer_output(address))
-            spc700_skip_polling(cpu, cpu.pc - length, address);
+            spc700_skip_polling(cpu, cpu.pc - length, address, value);
     }
 }
 

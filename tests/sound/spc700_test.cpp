@@ -243,7 +243,7 @@ TEST_F(Spc700, SkippingAWaitChangesNothing) {
         {0xE4, 0x10, 0xF0, 0xFC},        // MOV A,10; BEQ, on what the program itself counts
         {0xE4, 0xF3, 0xF0, 0xFC},        // MOV A,DSP register; BEQ
     };
-    enum Steps { SINGLE_STEPS, CATCH_UPS, POLLS };
+    enum Steps { SINGLE_STEPS, CATCH_UPS };
     constexpr int32_t LINE = 1368, POLL = 37, PORT_WRITE = 19 * POLL;
     // What the sound CPU has done by each of the times at which it is brought up to date.
     const auto trace = [](Bytes program, Steps steps, int32_t interval) {
@@ -260,12 +260,9 @@ TEST_F(Spc700, SkippingAWaitChangesNothing) {
             for (const int32_t time : times) {
                 const int32_t target = (line - 1) * LINE + time;
                 while (steps == SINGLE_STEPS && sound_io.cycles < target) step();
-                (steps == POLLS ? apu_catch_up_polled : apu_catch_up)(target);
+                apu_catch_up(target);
                 seen.insert(seen.end(), {sound_io.cycles, sound_cpu.pc, sound_cpu.ram[0x10]});
-                if (time == PORT_WRITE) {
-                    sound_cpu.ram[SOUND_PORTS] = line % 5 * 0x40;
-                    apu_polled_input_changed();
-                }
+                if (time == PORT_WRITE) sound_cpu.ram[SOUND_PORTS] = line % 5 * 0x40;
             }
             apu_tick_timers(line);
         }
@@ -273,7 +270,7 @@ TEST_F(Spc700, SkippingAWaitChangesNothing) {
     };
     for (const Bytes& wait : waits) {
         EXPECT_EQ(trace(wait, CATCH_UPS, LINE), trace(wait, SINGLE_STEPS, LINE)) << +wait[0];
-        EXPECT_EQ(trace(wait, POLLS, POLL), trace(wait, SINGLE_STEPS, POLL)) << +wait[0];
+        EXPECT_EQ(trace(wait, CATCH_UPS, POLL), trace(wait, SINGLE_STEPS, POLL)) << +wait[0];
     }
 }
 
