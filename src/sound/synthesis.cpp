@@ -218,17 +218,29 @@ void for_each_run(uint32_t length, Visit visit) {
     }
 }
 
+// A voice's share at its volume: the product divided by 128, rounded toward zero. Negative products
+// are raised by 127 before the shift, which a processor with a barrel shifter does in two steps.
+int32_t at_volume(int32_t sample, int32_t volume) {
+    const int32_t product = sample * volume;
+    return (product + static_cast<int32_t>(static_cast<uint32_t>(product >> 31) >> 25)) >> 7;
+}
+
 void add_mono(int32_t* sum, uint32_t length) {
     for_each_run(length, [sum](LevelRun run, size_t start, size_t end) {
-        for (size_t i = start; i < end; ++i) sum[i] += source_samples[i] * run.left / 128;
+        for (size_t i = start; i < end; ++i) sum[i] += at_volume(source_samples[i], run.left);
     });
 }
 
+// One pointer walks both channels.
 void add_stereo(int32_t* sum, uint32_t length) {
     for_each_run(length, [sum](LevelRun run, size_t start, size_t end) {
-        for (size_t i = start; i < end; ++i) {
-            sum[2 * i] += source_samples[i] * run.left / 128;
-            sum[2 * i + 1] += source_samples[i] * run.right / 128;
+        const int32_t left = run.left, right = run.right;
+        const int16_t* sample = &source_samples[start];
+        for (int32_t *pair = sum + 2 * start, *const stop = sum + 2 * end; pair != stop;
+             pair += 2) {
+            const int32_t value = *sample++;
+            pair[0] += at_volume(value, left);
+            pair[1] += at_volume(value, right);
         }
     });
 }
