@@ -221,7 +221,7 @@ inline void op_pcall(RunningSpc700& cpu) {
 template <unsigned number>
 void op_tcall(RunningSpc700& cpu) {
     constexpr uint16_t vector = 0xFFDE - 2 * number;
-    call(cpu, load_le<uint16_t>(&sound_io.boot_shadow[vector - BOOT_ROM_ADDRESS]));
+    call(cpu, sound_ram_word(sound_io.boot_shadow.data(), vector - BOOT_ROM_ADDRESS));
 }
 
 inline void op_brk(RunningSpc700& cpu) {
