@@ -30,18 +30,18 @@ int32_t leftover(int32_t count, int32_t round) {
 
 // Every handler is inlined at its own case, so that the CPU's registers can stay in the host's
 // from one instruction to the next.
-#define SPC700_CASE(opcode)                   \
-    case opcode:                              \
-        spc700::opcodes[opcode].execute(cpu); \
+#define SPC700_CASE(opcode)                     \
+    case (opcode):                              \
+        spc700::opcodes[(opcode)].execute(cpu); \
         break;
 #define SPC700_CASES_4(first) \
-    SPC700_CASE(first) SPC700_CASE(first + 1) SPC700_CASE(first + 2) SPC700_CASE(first + 3)
+    SPC700_CASE(first) SPC700_CASE((first) + 1) SPC700_CASE((first) + 2) SPC700_CASE((first) + 3)
 #define SPC700_CASES_16(first) \
     SPC700_CASES_4(first)      \
-    SPC700_CASES_4(first + 4) SPC700_CASES_4(first + 8) SPC700_CASES_4(first + 12)
+    SPC700_CASES_4((first) + 4) SPC700_CASES_4((first) + 8) SPC700_CASES_4((first) + 12)
 #define SPC700_CASES_64(first) \
     SPC700_CASES_16(first)     \
-    SPC700_CASES_16(first + 16) SPC700_CASES_16(first + 32) SPC700_CASES_16(first + 48)
+    SPC700_CASES_16((first) + 16) SPC700_CASES_16((first) + 32) SPC700_CASES_16((first) + 48)
 
 void execute(RunningSpc700& cpu, uint8_t opcode) {
     switch (opcode) {
