@@ -26,6 +26,10 @@ constexpr bool in_io_page(uint32_t address) {
     return address - SOUND_IO_PAGE < 16;
 }
 
+constexpr bool is_port(uint32_t address) {
+    return address - SOUND_PORTS < 4;
+}
+
 constexpr bool is_timer_output(uint32_t address) {
     return address - SOUND_TIMER_OUTPUTS < SOUND_TIMER_COUNT;
 }

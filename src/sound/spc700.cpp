@@ -66,7 +66,7 @@ PollingLoop polling_loop;
 // A port or a timer changes only from outside, and then its byte of RAM shows it; so does plain RAM
 // while the CPU does nothing but poll it. The other registers of the page may change by themselves.
 bool holds_still(uint16_t address) {
-    return !in_io_page(address) || address - SOUND_PORTS < 4 || is_timer_output(address);
+    return !in_io_page(address) || is_port(address) || is_timer_output(address);
 }
 
 bool going_round(const PollingLoop& loop) {

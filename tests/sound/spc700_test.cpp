@@ -241,7 +241,7 @@ TEST_F(Spc700, SkippingAWaitChangesNothing) {
         {0x64, 0xF4, 0xD0, 0xFC},        // CMP A,port; BNE
         {0xE4, 0xF4, 0x10, 0xFC},        // MOV A,port; BPL
         {0xE4, 0x10, 0xF0, 0xFC},        // MOV A,10; BEQ, on what the program itself counts
-        {0xE4, 0xF3, 0xF0, 0xFC},        // MOV A,DSP register; BEQ
+        {0xE4, 0xF3, 0xF0, 0xFC},        // MOV A,DSP register; BEQ, which changes by itself
     };
     enum Steps { SINGLE_STEPS, CATCH_UPS };
     constexpr int32_t LINE = 1368, POLL = 37, PORT_WRITE = 19 * POLL;
@@ -253,16 +253,24 @@ TEST_F(Spc700, SkippingAWaitChangesNothing) {
         sound_cpu.pc = PROGRAM;
         apu_write_byte(SOUND_TIMER_TARGETS + 2, 9);
         apu_write_control(0x04);
+        apu_write_byte(SOUND_DSP_ADDRESS, DSP_ENDX);
+        poke(SOUND_DSP_DATA, {0});  // the RAM under it as the register reads at first
         std::set<int32_t> times = {PORT_WRITE, LINE};
         for (int32_t time = interval; time < LINE; time += interval) times.insert(time);
         std::vector<int> seen;
         for (int line = 1; line < 300; ++line) {
             for (const int32_t time : times) {
                 const int32_t target = (line - 1) * LINE + time;
-                while (steps == SINGLE_STEPS && sound_io.cycles < target) step();
+                while (steps == SINGLE_STEPS && sound_io.cycles < target) {
+                    apu_forget_polling();  // each instruction executed, none counted
+                    step();
+                }
                 apu_catch_up(target);
                 seen.insert(seen.end(), {sound_io.cycles, sound_cpu.pc, sound_cpu.ram[0x10]});
-                if (time == PORT_WRITE) sound_cpu.ram[SOUND_PORTS] = line % 5 * 0x40;
+                if (time == PORT_WRITE) {
+                    sound_cpu.ram[SOUND_PORTS] = line % 5 * 0x40;
+                    sound_io.dsp_registers[DSP_ENDX] = line % 3 == 0;  // as a sound ends
+                }
             }
             apu_tick_timers(line);
         }
