@@ -16,7 +16,9 @@ constexpr uint16_t RESET_VECTOR = 0xFFFE;
 
 void take_over_registers() {
     sound_cpu.pc = sound_registers.pc;
-    spc700_unpack_psw(sound_registers.psw);
+    RunningSpc700 cpu = spc700_take_over(0);
+    spc700_unpack_psw(cpu, sound_registers.psw);
+    spc700_hand_back(cpu);
 }
 
 void limit_restored_timers() {
@@ -61,15 +63,19 @@ void apu_reset() {
     sound_io.dsp_registers[DSP_FLG] = FLG_MUTE | FLG_ECHO_WRITE_OFF;
     dsp_state = {};  // even what a DSP reset leaves: OUTX would show the previous game's samples
     dsp_reset(true);
+    apu_forget_polling();
 }
 
 void apu_store_registers() {
     sound_registers.pc = sound_cpu.pc;
-    spc700_pack_psw();
+    RunningSpc700 cpu = spc700_take_over(0);
+    spc700_pack_psw(cpu);
+    spc700_hand_back(cpu);
 }
 
 void apu_load_registers() {
     take_over_registers();
+    apu_forget_polling();
     sound_io.cycles = std::clamp(sound_io.cycles, EARLIEST_CYCLE, LATEST_CYCLE);
     limit_restored_timers();
 }

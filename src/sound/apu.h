@@ -50,7 +50,8 @@ void apu_free_memory();
 
 void apu_reset();
 
-// While the sound CPU is running, executes instructions until its clock reaches `target`.
+// While the sound CPU is running, executes instructions until its clock reaches `target`. A polling
+// loop that it was last seen in is gone round by counting, while the byte it reads stays the same.
 void apu_catch_up(int32_t target);
 
 void apu_tick_timers(int line);

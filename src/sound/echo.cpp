@@ -23,14 +23,16 @@ std::array<int32_t, FIR_TAP_COUNT> dsp_fir_taps;
 std::array<int32_t, FIR_HISTORY + MIX_BUFFER_VALUES> dsp_fir_history;
 std::array<int32_t, MIX_BUFFER_VALUES> echo_output;
 
+// The taps are copied where the compiler can keep them in registers: the output might have been
+// one of them, as far as it knows.
 template <size_t channels>
 void filter(const int32_t* delayed, int32_t* output, size_t count) {
     std::copy_n(delayed, count, dsp_fir_history.begin() + FIR_HISTORY);
+    const std::array<int32_t, FIR_TAP_COUNT> taps = dsp_fir_taps;
     for (size_t i = 0; i < count; ++i) {
         uint32_t sum = 0;
         for (size_t age = 0; age < FIR_TAP_COUNT; ++age) {
-            sum += wrapping_product(dsp_fir_taps[age],
-                                    dsp_fir_history[FIR_HISTORY + i - age * channels]);
+            sum += wrapping_product(taps[age], dsp_fir_history[FIR_HISTORY + i - age * channels]);
         }
         output[i] = static_cast<int32_t>(sum) / 128;
     }

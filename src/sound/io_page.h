@@ -26,6 +26,10 @@ constexpr bool in_io_page(uint32_t address) {
     return address - SOUND_IO_PAGE < 16;
 }
 
+constexpr bool is_port(uint32_t address) {
+    return address - SOUND_PORTS < 4;
+}
+
 constexpr bool is_timer_output(uint32_t address) {
     return address - SOUND_TIMER_OUTPUTS < SOUND_TIMER_COUNT;
 }
@@ -33,33 +37,47 @@ constexpr bool is_timer_output(uint32_t address) {
 void apu_write_control(uint8_t value);
 void apu_write_io(uint16_t address, uint8_t value);
 
-inline uint8_t apu_read_byte(uint16_t address) {
-    const uint8_t value = sound_cpu.ram[address];
+// Each of these has a form for the running CPU, which holds the RAM's address in a register of its
+// own, and one for everything else.
+inline uint8_t apu_read_byte(uint8_t* ram, uint16_t address) {
+    const uint8_t value = ram[address];
     if (in_io_page(address)) [[unlikely]] {
         if (address == SOUND_DSP_DATA) return dsp_read_register();
-        if (is_timer_output(address)) sound_cpu.ram[address] = 0;
+        if (is_timer_output(address)) ram[address] = 0;
     }
     return value;
 }
 
+inline uint8_t apu_read_byte(uint16_t address) {
+    return apu_read_byte(sound_cpu.ram, address);
+}
+
 // For an address that cannot lie under the boot ROM.
-inline void apu_write_direct(uint16_t address, uint8_t value) {
+inline void apu_write_direct(uint8_t* ram, uint16_t address, uint8_t value) {
     if (in_io_page(address)) [[unlikely]] {
         apu_write_io(address, value);
     } else {
-        sound_cpu.ram[address] = value;
+        ram[address] = value;
     }
 }
 
-inline void apu_write_byte(uint16_t address, uint8_t value) {
+inline void apu_write_byte(uint8_t* ram, uint16_t address, uint8_t value) {
     if (address >= BOOT_ROM_ADDRESS) [[unlikely]] {
         sound_io.boot_shadow[address - BOOT_ROM_ADDRESS] = value;
         if (sound_io.boot_rom_mapped) return;
     }
-    apu_write_direct(address, value);
+    apu_write_direct(ram, address, value);
+}
+
+inline void apu_write_byte(uint16_t address, uint8_t value) {
+    apu_write_byte(sound_cpu.ram, address, value);
 }
 
 // Reads past the I/O page, as the CPU does for pointers and the DSP for its directory.
+inline uint16_t sound_ram_word(const uint8_t* ram, uint16_t address) {
+    return ram[address] | ram[static_cast<uint16_t>(address + 1)] << 8;
+}
+
 inline uint16_t sound_ram_word(uint16_t address) {
-    return sound_cpu.ram[address] | sound_cpu.ram[static_cast<uint16_t>(address + 1)] << 8;
+    return sound_ram_word(sound_cpu.ram, address);
 }

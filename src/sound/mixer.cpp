@@ -51,9 +51,13 @@ void add_echo(std::span<const int32_t> echo) {
     });
 }
 
+// Byte by byte, for the output need not be aligned: a processor that cannot store a word anywhere
+// would otherwise call a copying function for every value.
 void write_16_bit(uint8_t* output, size_t count) {
     for (size_t i = 0; i < count; ++i) {
-        store_le<uint16_t>(output + 2 * i, std::clamp(mix_buffer[i] / 128, -0x8000, 0x7FFF));
+        const auto value = static_cast<uint16_t>(std::clamp(mix_buffer[i] / 128, -0x8000, 0x7FFF));
+        output[2 * i] = low_byte(value);
+        output[2 * i + 1] = high_byte(value);
     }
 }
 

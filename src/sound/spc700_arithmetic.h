@@ -8,18 +8,18 @@
 
 namespace spc700 {
 
-inline uint8_t result(unsigned value) {
-    return sound_cpu.nz_result = low_byte(value);
+inline uint8_t result(RunningSpc700& cpu, unsigned value) {
+    return cpu.nz_result = low_byte(value);
 }
 
-inline uint16_t word_result(unsigned value) {
+inline uint16_t word_result(RunningSpc700& cpu, unsigned value) {
     const uint16_t word = value & 0xFFFF;
-    sound_cpu.nz_result = high_byte(word) | (word != 0);
+    cpu.nz_result = high_byte(word) | (word != 0);
     return word;
 }
 
-inline void set_psw_bit(uint8_t bit, bool set) {
-    sound_registers.psw = (sound_registers.psw & ~bit) | (set ? bit : 0);
+inline void set_psw_bit(RunningSpc700& cpu, uint8_t bit, bool set) {
+    cpu.psw = (cpu.psw & ~bit) | (set ? bit : 0);
 }
 
 // Sets C, V and H for a sum of two values whose top bit is `sign`. H is the carry out of the low
@@ -27,148 +27,149 @@ inline void set_psw_bit(uint8_t bit, bool set) {
 // A subtraction adds the inverted operand, so there H is set when nothing was borrowed.
 constexpr unsigned BYTE_SIGN = 0x80, WORD_SIGN = 0x8000;
 
-inline unsigned add(unsigned left, unsigned right, bool carry, unsigned sign) {
+inline unsigned add(RunningSpc700& cpu, unsigned left, unsigned right, bool carry, unsigned sign) {
     const unsigned sum = left + right + carry;
-    sound_cpu.carry = sum >= 2 * sign;
-    sound_cpu.overflow = ~(left ^ right) & (left ^ sum) & sign;
-    set_psw_bit(PSW_HALF_CARRY, (left ^ right ^ sum) & sign >> 3);
+    cpu.carry = sum >= 2 * sign;
+    cpu.overflow = ~(left ^ right) & (left ^ sum) & sign;
+    set_psw_bit(cpu, PSW_HALF_CARRY, (left ^ right ^ sum) & sign >> 3);
     return sum;
 }
 
-using BinaryOperation = uint8_t (*)(uint8_t, uint8_t);
+using BinaryOperation = uint8_t (*)(RunningSpc700&, uint8_t, uint8_t);
 
-inline uint8_t OR(uint8_t left, uint8_t right) {
-    return result(left | right);
+inline uint8_t OR(RunningSpc700& cpu, uint8_t left, uint8_t right) {
+    return result(cpu, left | right);
 }
 
-inline uint8_t AND(uint8_t left, uint8_t right) {
-    return result(left & right);
+inline uint8_t AND(RunningSpc700& cpu, uint8_t left, uint8_t right) {
+    return result(cpu, left & right);
 }
 
-inline uint8_t EOR(uint8_t left, uint8_t right) {
-    return result(left ^ right);
+inline uint8_t EOR(RunningSpc700& cpu, uint8_t left, uint8_t right) {
+    return result(cpu, left ^ right);
 }
 
-inline uint8_t ADC(uint8_t left, uint8_t right) {
-    return result(add(left, right, sound_cpu.carry, BYTE_SIGN));
+inline uint8_t ADC(RunningSpc700& cpu, uint8_t left, uint8_t right) {
+    return result(cpu, add(cpu, left, right, cpu.carry, BYTE_SIGN));
 }
 
-inline uint8_t SBC(uint8_t left, uint8_t right) {
-    return ADC(left, right ^ 0xFF);
+inline uint8_t SBC(RunningSpc700& cpu, uint8_t left, uint8_t right) {
+    return ADC(cpu, left, right ^ 0xFF);
 }
 
-using UnaryOperation = uint8_t (*)(uint8_t);
+using UnaryOperation = uint8_t (*)(RunningSpc700&, uint8_t);
 
-inline uint8_t shift_left(uint8_t value, bool bit_in) {
-    sound_cpu.carry = value & 0x80;
-    return result(value << 1 | bit_in);
+inline uint8_t shift_left(RunningSpc700& cpu, uint8_t value, bool bit_in) {
+    cpu.carry = value & 0x80;
+    return result(cpu, value << 1 | bit_in);
 }
 
-inline uint8_t shift_right(uint8_t value, bool bit_in) {
-    sound_cpu.carry = value & 0x01;
-    return result(bit_in << 7 | value >> 1);
+inline uint8_t shift_right(RunningSpc700& cpu, uint8_t value, bool bit_in) {
+    cpu.carry = value & 0x01;
+    return result(cpu, bit_in << 7 | value >> 1);
 }
 
-inline uint8_t ASL(uint8_t value) {
-    return shift_left(value, false);
+inline uint8_t ASL(RunningSpc700& cpu, uint8_t value) {
+    return shift_left(cpu, value, false);
 }
 
-inline uint8_t ROL(uint8_t value) {
-    return shift_left(value, sound_cpu.carry);
+inline uint8_t ROL(RunningSpc700& cpu, uint8_t value) {
+    return shift_left(cpu, value, cpu.carry);
 }
 
-inline uint8_t LSR(uint8_t value) {
-    return shift_right(value, false);
+inline uint8_t LSR(RunningSpc700& cpu, uint8_t value) {
+    return shift_right(cpu, value, false);
 }
 
-inline uint8_t ROR(uint8_t value) {
-    return shift_right(value, sound_cpu.carry);
+inline uint8_t ROR(RunningSpc700& cpu, uint8_t value) {
+    return shift_right(cpu, value, cpu.carry);
 }
 
-inline uint8_t INC(uint8_t value) {
-    return result(value + 1);
+inline uint8_t INC(RunningSpc700& cpu, uint8_t value) {
+    return result(cpu, value + 1);
 }
 
-inline uint8_t DEC(uint8_t value) {
-    return result(value - 1);
+inline uint8_t DEC(RunningSpc700& cpu, uint8_t value) {
+    return result(cpu, value - 1);
 }
 
-inline uint8_t XCN(uint8_t value) {
-    return result(value << 4 | value >> 4);
+inline uint8_t XCN(RunningSpc700& cpu, uint8_t value) {
+    return result(cpu, value << 4 | value >> 4);
 }
 
 template <unsigned bit>
-uint8_t SET1(uint8_t value) {
+uint8_t SET1(RunningSpc700&, uint8_t value) {
     return value | 1U << bit;
 }
 
 template <unsigned bit>
-uint8_t CLR1(uint8_t value) {
+uint8_t CLR1(RunningSpc700&, uint8_t value) {
     return value & ~(1U << bit);
 }
 
-inline uint8_t TSET1(uint8_t value) {
-    result(value & reg<A>());
-    return value | reg<A>();
+inline uint8_t TSET1(RunningSpc700& cpu, uint8_t value) {
+    result(cpu, value & cpu.a);
+    return value | cpu.a;
 }
 
-inline uint8_t TCLR1(uint8_t value) {
-    result(value & reg<A>());
-    return value & ~reg<A>();
+inline uint8_t TCLR1(RunningSpc700& cpu, uint8_t value) {
+    result(cpu, value & cpu.a);
+    return value & ~cpu.a;
 }
 
-inline uint8_t DAA(uint8_t value) {
-    if (sound_cpu.carry || value > 0x99) {
+inline uint8_t DAA(RunningSpc700& cpu, uint8_t value) {
+    if (cpu.carry || value > 0x99) {
         value += 0x60;
-        sound_cpu.carry = true;
+        cpu.carry = true;
     }
-    if ((sound_registers.psw & PSW_HALF_CARRY) || (value & 0x0F) > 9) value += 0x06;
-    return result(value);
+    if ((cpu.psw & PSW_HALF_CARRY) || (value & 0x0F) > 9) value += 0x06;
+    return result(cpu, value);
 }
 
 // Corrects the difference of two decimal bytes by the borrows that SBC left: C clear for one out
 // of the high digit, H clear for one out of the low digit.
-inline uint8_t DAS(uint8_t value) {
-    if (!sound_cpu.carry || value > 0x99) {
+inline uint8_t DAS(RunningSpc700& cpu, uint8_t value) {
+    if (!cpu.carry || value > 0x99) {
         value -= 0x60;
-        sound_cpu.carry = false;
+        cpu.carry = false;
     }
-    if (!(sound_registers.psw & PSW_HALF_CARRY) || (value & 0x0F) > 9) value -= 0x06;
-    return result(value);
+    if (!(cpu.psw & PSW_HALF_CARRY) || (value & 0x0F) > 9) value -= 0x06;
+    return result(cpu, value);
 }
 
 template <int change>
-void op_step_word() {
-    const uint8_t offset = fetch();
-    write_direct_word(offset, word_result(read_direct_word(offset) + change));
+void op_step_word(RunningSpc700& cpu) {
+    const uint8_t offset = fetch(cpu);
+    write_direct_word(cpu, offset, word_result(cpu, read_direct_word(cpu, offset) + change));
 }
 
-inline void op_addw() {
-    set_ya(word_result(add(ya(), read_direct_word(fetch()), false, WORD_SIGN)));
+inline void op_addw(RunningSpc700& cpu) {
+    set_ya(cpu, word_result(
+                    cpu, add(cpu, ya(cpu), read_direct_word(cpu, fetch(cpu)), false, WORD_SIGN)));
 }
 
-inline void op_subw() {
-    const uint16_t right = read_direct_word(fetch());
-    set_ya(word_result(add(ya(), right ^ 0xFFFF, true, WORD_SIGN)));
+inline void op_subw(RunningSpc700& cpu) {
+    const uint16_t right = read_direct_word(cpu, fetch(cpu));
+    set_ya(cpu, word_result(cpu, add(cpu, ya(cpu), right ^ 0xFFFF, true, WORD_SIGN)));
 }
 
-inline void op_cmpw() {
-    const uint16_t right = read_direct_word(fetch());
-    sound_cpu.carry = ya() >= right;
-    word_result(ya() - right);
+inline void op_cmpw(RunningSpc700& cpu) {
+    const uint16_t right = read_direct_word(cpu, fetch(cpu));
+    cpu.carry = ya(cpu) >= right;
+    word_result(cpu, ya(cpu) - right);
 }
 
-inline void op_mul() {
-    set_ya(word_result(reg<Y>() * reg<A>()));
+inline void op_mul(RunningSpc700& cpu) {
+    set_ya(cpu, word_result(cpu, cpu.y * cpu.a));
 }
 
 // Only a division by zero overflows; any other quotient is cut to eight bits.
-inline void op_div() {
-    const unsigned dividend = ya();
-    const unsigned divisor = reg<X>();
-    sound_cpu.overflow = divisor == 0;
-    reg<A>() = result(divisor != 0 ? dividend / divisor : 0xFF);
-    reg<Y>() = divisor != 0 ? dividend % divisor : 0xFF;
+inline void op_div(RunningSpc700& cpu) {
+    const unsigned dividend = ya(cpu);
+    const unsigned divisor = cpu.x;
+    cpu.overflow = divisor == 0;
+    cpu.a = result(cpu, divisor != 0 ? dividend / divisor : 0xFF);
+    cpu.y = divisor != 0 ? dividend % divisor : 0xFF;
 }
 
 }  // namespace spc700

@@ -10,7 +10,7 @@ namespace spc700 {
 
 struct Opcode {
     int32_t cycles;
-    void (*execute)();
+    void (*execute)(RunningSpc700&);
 };
 
 constexpr int32_t TAKEN_BRANCH_CYCLES = 2;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstring>
 
 #include "core/settings.h"
@@ -28,16 +29,34 @@ std::array<int16_t, MIX_BUFFER_VALUES> source_samples;
 // The output, before its volume, of the latest voice that modulates the pitch of the next.
 std::array<int32_t, MIX_BUFFER_VALUES> pitch_modulation;
 
+// The envelope's step changes far less often than the envelope ticks, so the division by it is a
+// multiplication by its reciprocal, kept for each voice: the handheld has no divide instruction.
+struct Reciprocal {
+    uint32_t divisor;
+    uint32_t scaled;  // (2^32 - 1) / divisor
+};
+std::array<Reciprocal, VOICE_COUNT> envelope_step_reciprocals;
+
+// For a `count` below 65536, the estimate is at most one short.
+uint32_t divide(uint32_t count, uint32_t divisor, Reciprocal& reciprocal) {
+    if (reciprocal.divisor != divisor) reciprocal = {divisor, UINT32_MAX / divisor};
+    uint32_t quotient = uint64_t{count} * reciprocal.scaled >> 32;
+    if (count - quotient * divisor >= divisor) ++quotient;
+    return quotient;
+}
+
 LevelRun current_level(const DspVoice& voice) {
     return {0, static_cast<int16_t>(voice.env_level), voice.eff_left, voice.eff_right};
 }
 
 // Fills `level_runs`. Returns how many positions the envelope lasts.
-uint32_t run_envelope(DspVoice& voice, uint32_t length) {
+uint32_t run_envelope(unsigned number, DspVoice& voice, uint32_t length) {
+    Reciprocal& reciprocal = envelope_step_reciprocals[number];
     LevelRun* run = level_runs.data();
     *run = current_level(voice);
     for (uint32_t position = 0; voice.env_step != 0;) {
-        const uint32_t until_tick = (FIXED_ONE - 1 - voice.env_counter) / voice.env_step + 1;
+        const uint32_t until_tick =
+            divide(FIXED_ONE - 1 - voice.env_counter, voice.env_step, reciprocal) + 1;
         if (until_tick > length - position) {
             voice.env_counter += (length - position) * voice.env_step;
             break;
@@ -199,17 +218,29 @@ void for_each_run(uint32_t length, Visit visit) {
     }
 }
 
+// A voice's share at its volume: the product divided by 128, rounded toward zero. Negative products
+// are raised by 127 before the shift, which a processor with a barrel shifter does in two steps.
+int32_t at_volume(int32_t sample, int32_t volume) {
+    const int32_t product = sample * volume;
+    return (product + static_cast<int32_t>(static_cast<uint32_t>(product >> 31) >> 25)) >> 7;
+}
+
 void add_mono(int32_t* sum, uint32_t length) {
     for_each_run(length, [sum](LevelRun run, size_t start, size_t end) {
-        for (size_t i = start; i < end; ++i) sum[i] += source_samples[i] * run.left / 128;
+        for (size_t i = start; i < end; ++i) sum[i] += at_volume(source_samples[i], run.left);
     });
 }
 
+// One pointer walks both channels.
 void add_stereo(int32_t* sum, uint32_t length) {
     for_each_run(length, [sum](LevelRun run, size_t start, size_t end) {
-        for (size_t i = start; i < end; ++i) {
-            sum[2 * i] += source_samples[i] * run.left / 128;
-            sum[2 * i + 1] += source_samples[i] * run.right / 128;
+        const int32_t left = run.left, right = run.right;
+        const int16_t* sample = &source_samples[start];
+        for (int32_t *pair = sum + 2 * start, *const stop = sum + 2 * end; pair != stop;
+             pair += 2) {
+            const int32_t value = *sample++;
+            pair[0] += at_volume(value, left);
+            pair[1] += at_volume(value, right);
         }
     });
 }
@@ -228,7 +259,7 @@ uint32_t play_voice(unsigned number, uint32_t length, bool modulated) {
     const bool plain = !modulated && !voice.noise && voice.interp_step == 0 &&
                        !(interpolated && voice.step < FIXED_ONE);
 
-    const uint32_t audible = run_envelope(voice, length);
+    const uint32_t audible = run_envelope(number, voice, length);
     const uint32_t played = plain && run_plain_source(number, voice, audible)
                                 ? audible
                                 : run_source(number, voice, audible, modulated, interpolated);

@@ -1,5 +1,7 @@
 #include "sound/spc700.h"
 
+#include <set>
+
 #include "sound/sound_test.h"
 
 namespace {
@@ -228,6 +230,8 @@ TEST_F(Spc700, SleepAndStopEndTheCatchUp) {
     }
 }
 
+// The main CPU's reads of the ports bring the sound CPU up to date many times a line, and its write
+// changes a port in the middle of one.
 TEST_F(Spc700, SkippingAWaitChangesNothing) {
     const Bytes waits[] = {
         {0xE4, 0xFF, 0xF0, 0xFC},        // MOV A,timer; BEQ
@@ -237,26 +241,46 @@ TEST_F(Spc700, SkippingAWaitChangesNothing) {
         {0x78, 0x00, 0xFF, 0xD0, 0xFB},  // CMP timer,#0; BNE
         {0x64, 0xF4, 0xD0, 0xFC},        // CMP A,port; BNE
         {0xE4, 0xF4, 0x10, 0xFC},        // MOV A,port; BPL
+        {0xE4, 0x10, 0xF0, 0xFC},        // MOV A,10; BEQ, on what the program itself counts
+        {0xE4, 0xF3, 0xF0, 0xFC},        // MOV A,DSP register; BEQ, which changes by itself
     };
-    const auto trace = [](Bytes program, bool single_steps) {
+    enum Steps { SINGLE_STEPS, CATCH_UPS };
+    constexpr int32_t LINE = 1368, POLL = 37, PORT_WRITE = 19 * POLL;
+    // What the sound CPU has done by each of the times at which it is brought up to date.
+    const auto trace = [](Bytes program, Steps steps, int32_t interval) {
         apu_reset();
         program.insert(program.end(), {0xAB, 0x10, 0x5F, 0x00, 0x02});  // INC 10; JMP to the start
         poke(PROGRAM, program);
         sound_cpu.pc = PROGRAM;
         apu_write_byte(SOUND_TIMER_TARGETS + 2, 9);
         apu_write_control(0x04);
+        apu_write_byte(SOUND_DSP_ADDRESS, DSP_ENDX);
+        poke(SOUND_DSP_DATA, {0});  // the RAM under it as the register reads at first
+        std::set<int32_t> times = {PORT_WRITE, LINE};
+        for (int32_t time = interval; time < LINE; time += interval) times.insert(time);
         std::vector<int> seen;
         for (int line = 1; line < 300; ++line) {
-            const int32_t target = line * 1368;
-            while (single_steps && sound_io.cycles < target) step();
-            apu_catch_up(target);
-            seen.insert(seen.end(), {sound_io.cycles, sound_cpu.pc, sound_cpu.ram[0x10]});
+            for (const int32_t time : times) {
+                const int32_t target = (line - 1) * LINE + time;
+                while (steps == SINGLE_STEPS && sound_io.cycles < target) {
+                    apu_forget_polling();  // each instruction executed, none counted
+                    step();
+                }
+                apu_catch_up(target);
+                seen.insert(seen.end(), {sound_io.cycles, sound_cpu.pc, sound_cpu.ram[0x10]});
+                if (time == PORT_WRITE) {
+                    sound_cpu.ram[SOUND_PORTS] = line % 5 * 0x40;
+                    sound_io.dsp_registers[DSP_ENDX] = line % 3 == 0;  // as a sound ends
+                }
+            }
             apu_tick_timers(line);
-            sound_cpu.ram[SOUND_PORTS] = line % 5 * 0x40;
         }
         return seen;
     };
-    for (const Bytes& wait : waits) EXPECT_EQ(trace(wait, false), trace(wait, true)) << +wait[0];
+    for (const Bytes& wait : waits) {
+        EXPECT_EQ(trace(wait, CATCH_UPS, LINE), trace(wait, SINGLE_STEPS, LINE)) << +wait[0];
+        EXPECT_EQ(trace(wait, CATCH_UPS, POLL), trace(wait, SINGLE_STEPS, POLL)) << +wait[0];
+    }
 }
 
 }  // namespace
