@@ -62,6 +62,11 @@ Source open_source(const DmaChannel& channel, uint32_t count) {
     Position base = mem_block_base(long_address(channel.a_bank, channel.a_address));
     if (base == NOWHERE) base = ROM_POSITION;
     settle_source(base, channel, count);
+    if (settings.sa1 && channel.a_bank == 0) {
+        if (const uint8_t* bank = sa1_dma_view_of_bank_0(base)) {
+            return {bank, channel.a_address, address_step(channel)};
+        }
+    }
     return {memory_map.arena + base, channel.a_address, address_step(channel)};
 }
 

@@ -182,6 +182,9 @@ void sa1_reset_maps();
 void sa1_map_vector_block();
 uint8_t sa1_read_vector_block(uint16_t offset);
 Position sa1_vector_block_rom();
+// The bus serves a general DMA's reads of these vectors in the same way. So a transfer from bank 0
+// that reads the bank's ROM at `base` reads this copy of it, or null while nothing is replaced.
+const uint8_t* sa1_dma_view_of_bank_0(Position base);
 
 void sa1_reset_registers();
 uint8_t sa1_read_register(uint16_t address);

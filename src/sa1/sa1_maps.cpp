@@ -69,6 +69,9 @@ void map_rom_slot(unsigned slot, EntryFor entry_for) {
 // The SA-1's own map always shows the ROM there.
 constexpr uint32_t VECTOR_BLOCK = block_of(0x00F000);
 
+// Bank 0 as a DMA reads it while the SA-1 replaces a vector.
+std::array<uint8_t, BANK_SIZE> bank_0_with_vectors;
+
 }  // namespace
 
 void sa1_build_maps() {
@@ -165,4 +168,15 @@ uint8_t sa1_read_vector_block(uint16_t offset) {
 Position sa1_vector_block_rom() {
     const MapEntry entry = sa1_state.read_map[VECTOR_BLOCK];
     return is_memory(entry) ? entry : NOWHERE;
+}
+
+const uint8_t* sa1_dma_view_of_bank_0(Position base) {
+    const bool replacing = memory_map.read_map[VECTOR_BLOCK] == BLOCK_SA1_VECTORS;
+    if (!replacing || base != sa1_vector_block_rom()) return nullptr;
+    std::copy_n(memory_map.arena + base, BANK_SIZE, bank_0_with_vectors.begin());
+    for (const uint16_t vector : {w65816::NMI_VECTOR.native, w65816::IRQ_VECTOR.native}) {
+        bank_0_with_vectors[vector] = sa1_read_vector_block(vector);
+        bank_0_with_vectors[vector + 1] = sa1_read_vector_block(vector + 1);
+    }
+    return bank_0_with_vectors.data();
 }

@@ -1,3 +1,4 @@
+#include "core/io_registers.h"
 #include "sa1/sa1_test.h"
 
 namespace {
@@ -144,6 +145,17 @@ TEST_F(Sa1Registers, TheMainCpuReadsAReplacedVectorWhereverItReadsIt) {
         }
         EXPECT_EQ(vectors, c.vectors) << +c.scnt;
         EXPECT_EQ(mem_read_word(0xFFEE), c.vectors[4] | c.vectors[5] << 8) << +c.scnt;
+
+        // So does a DMA.
+        mem_write_word(0x0400, WMADDL);
+        mem_write_byte(0, WMADDH);
+        mem_write_byte(0, dma_register(0, DMAP));
+        mem_write_byte(low_byte(WMDATA), dma_register(0, BBAD));
+        mem_write_word(0xFFE8, dma_register(0, A1TL));
+        mem_write_byte(0, dma_register(0, A1B));
+        mem_write_word(8, dma_register(0, DASL));
+        mem_write_byte(1, MDMAEN);
+        EXPECT_EQ(Bytes(memory_map.ram + 0x0402, memory_map.ram + 0x0408), c.vectors) << +c.scnt;
     }
 
     write(SA1_CXB, {0});

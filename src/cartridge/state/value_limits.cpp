@@ -17,7 +17,7 @@ constexpr int32_t LAST_PAL_LINE = 311;
 constexpr uint16_t NINE_BITS = 0x1FF;
 
 void limit_cpu() {
-    cpu_state.flags &= EVENT_NMI | EVENT_IRQ | CPU_FLAGS_KEPT_BY_LOAD;
+    cpu_state.flags &= EVENT_NMI | EVENT_IRQ | EVENT_IRQ_MASK_LATE | CPU_FLAGS_KEPT_BY_LOAD;
     cpu_state.irq_sources &= IRQ_H_TIMER | IRQ_V_TIMER | IRQ_SUPERFX | IRQ_SA1_DMA | IRQ_SA1;
     cpu_state.cycles = std::clamp(cpu_state.cycles, EARLIEST_CYCLE, LATEST_CYCLE);
     cpu_state.scan_line = std::clamp(cpu_state.scan_line, 0, LAST_PAL_LINE);

@@ -70,6 +70,14 @@ TEST_F(StateLimits, WhatTheyCannotIsBroughtIntoRange) {
     EXPECT_EQ(dma_channels[7].transfer_mode, 7);
 }
 
+// A frame may end on CLI or SEI, whose old I still masks the IRQ at the next boundary.
+TEST_F(StateLimits, TheIThatMasksTheNextIrqSurvives) {
+    cpu_state.flags = EVENT_IRQ | EVENT_IRQ_MASK_LATE;
+    cpu_state.irq_sources = IRQ_V_TIMER;
+    load(saved());
+    EXPECT_EQ(cpu_state.flags, EVENT_IRQ | EVENT_IRQ_MASK_LATE);
+}
+
 // What goes wrong here shows as a crash, a hang or a sanitizer's report.
 TEST_F(StateLimits, NoiseInAnyFormatLoadsAndRuns) {
     for (const CartridgeRecipe& recipe : {CartridgeRecipe{}, SA1_CARTRIDGE}) {
