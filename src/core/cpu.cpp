@@ -70,17 +70,21 @@ void run_sa1(MainCpu& cpu) {
 void cpu_run(int32_t target) {
     cpu_state.run_target = target;
     MainCpu cpu{};
-    if (cpu.cycles < target) {
-        for (;;) {
-            if (cpu_state.flags != 0) serve_interrupts(cpu);
-            cpu.watch();
-            // Between the instructions of this loop, only the one test.
-            do {
-                w65816::execute(cpu, cpu.fetch_opcode());
-            } while (cpu.cycles < cpu.limit);
-            if (sa1_state.executing) run_sa1(cpu);
-            if (cpu.cycles >= target) break;
+    if (cpu.cycles >= target) return cpu.store();
+    if (cpu_state.flags != 0) serve_interrupts(cpu);
+    cpu.watch();
+    for (;;) {
+        // Between the instructions of this loop, only the one test.
+        do {
+            w65816::execute(cpu, cpu.fetch_opcode());
+        } while (cpu.cycles < cpu.limit);
+        if (sa1_state.executing) {
+            run_sa1(cpu);
+        } else if (cpu_state.flags == 0) {
+            cpu.limit = target;  // Nothing is pending and the SA-1 is idle: only the end remains.
         }
+        if (cpu.cycles >= target) break;
+        if (cpu_state.flags != 0) serve_interrupts(cpu);
     }
     cpu.store();
 }
