@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 
 #include "core/cpu.h"
 #include "core/memory_map.h"
@@ -41,6 +42,18 @@ struct BusMaster {
     int32_t cycles = cpu_state.cycles;
     Position opcode_pc = cpu_state.opcode_pc;
 
+    // The CPU's run ends at `target`. It looks up from its instructions when `cycles` reaches
+    // `limit`: at the target, or after every instruction while an interrupt is pending or the
+    // SA-1 runs beside it. Only code outside the interpreter changes those, so the interpreter
+    // looks again after each call out.
+    const int32_t target = cpu_state.run_target;
+    int32_t limit = target;
+
+    void watch() {
+        const bool attention = cpu_state.flags != 0 || sa1_state.executing;
+        limit = attention ? std::numeric_limits<int32_t>::min() : target;
+    }
+
     uint8_t* ram() const { return arena + RAM_POSITION; }
 
     void publish() const {
@@ -54,6 +67,7 @@ struct BusMaster {
         publish();
         code();
         cycles = cpu_state.cycles;
+        watch();
     }
 
     template <typename Word>
@@ -119,8 +133,10 @@ void BusMaster::write(Word value, uint32_t address) {
         } else {
             store_le(arena + position, value);
         }
-        if (position == sa1_state.wake_address_1 || position == sa1_state.wake_address_2)
+        if (position == sa1_state.wake_address_1 || position == sa1_state.wake_address_2) {
             sa1_wake();
+            watch();
+        }
         return;
     }
 

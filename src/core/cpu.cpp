@@ -24,10 +24,10 @@ void leave_wai(MainCpu& cpu) {
 void enter_interrupt(MainCpu& cpu, const Interrupt& interrupt) {
     leave_wai(cpu);
     w65816::push_interrupt_frame(cpu, cpu.pc());
-    cpu.idle(cpu_registers.p & FLAG_EMULATION ? 1 : 2);
+    cpu.idle(cpu.r.p & FLAG_EMULATION ? 1 : 2);
     const bool replaced = settings.sa1 && (memory_map.io_image[SA1_SCNT] & interrupt.sa1_switch);
     cpu.jump_long(replaced ? load_le<uint16_t>(memory_map.io_image + interrupt.sa1_vector)
-                           : cpu.read<uint16_t>(interrupt.vector.address(cpu_registers)));
+                           : cpu.read<uint16_t>(interrupt.vector.address(cpu.r)));
 }
 
 void serve_interrupts(MainCpu& cpu) {
@@ -46,33 +46,10 @@ void serve_interrupts(MainCpu& cpu) {
     leave_wai(cpu);
     if (cpu_state.irq_sources == 0 || settings.irqs_disabled) {
         cpu_state.flags &= ~EVENT_IRQ;
-    } else if (bool(cpu_registers.p & FLAG_IRQ_DISABLE) == masked_late) {
+    } else if (bool(cpu.r.p & FLAG_IRQ_DISABLE) == masked_late) {
         enter_interrupt(cpu, IRQ);
     }
 }
-
-template <w65816::Handler<MainCpu> handler>
-void run_handler(MainCpu& cpu) {
-    handler(cpu);
-}
-
-// The opcode matrix as a switch, so that every handler is inlined. Calling through the table would
-// force `cpu` out of the host's registers.
-// clang-format off
-#define CASE(n) case n: return run_handler<w65816::opcode_matrix<MainCpu>[n]>(cpu);
-#define ROW(high)                                                  \
-    CASE(high##0) CASE(high##1) CASE(high##2) CASE(high##3)        \
-    CASE(high##4) CASE(high##5) CASE(high##6) CASE(high##7)        \
-    CASE(high##8) CASE(high##9) CASE(high##A) CASE(high##B)        \
-    CASE(high##C) CASE(high##D) CASE(high##E) CASE(high##F)
-
-void execute(MainCpu& cpu, uint8_t opcode) {
-    switch (opcode) {
-        ROW(0x0) ROW(0x1) ROW(0x2) ROW(0x3) ROW(0x4) ROW(0x5) ROW(0x6) ROW(0x7)
-        ROW(0x8) ROW(0x9) ROW(0xA) ROW(0xB) ROW(0xC) ROW(0xD) ROW(0xE) ROW(0xF)
-    }
-}
-// clang-format on
 
 void run_sa1(MainCpu& cpu) {
     if (sa1_slice_has_run()) return;
@@ -92,11 +69,22 @@ void run_sa1(MainCpu& cpu) {
 #endif
 void cpu_run(int32_t target) {
     cpu_state.run_target = target;
-    MainCpu cpu{{}, target};
-    while (cpu.cycles < target) {
+    MainCpu cpu{};
+    if (cpu.cycles >= target) return cpu.store();
+    if (cpu_state.flags != 0) serve_interrupts(cpu);
+    cpu.watch();
+    for (;;) {
+        // Between the instructions of this loop, only the one test.
+        do {
+            w65816::execute(cpu, cpu.fetch_opcode());
+        } while (cpu.cycles < cpu.limit);
+        if (sa1_state.executing) {
+            run_sa1(cpu);
+        } else if (cpu_state.flags == 0) {
+            cpu.limit = target;  // Nothing is pending and the SA-1 is idle: only the end remains.
+        }
+        if (cpu.cycles >= target) break;
         if (cpu_state.flags != 0) serve_interrupts(cpu);
-        execute(cpu, cpu.fetch_opcode());
-        if (sa1_state.executing) run_sa1(cpu);
     }
     cpu.store();
 }

@@ -1,10 +1,12 @@
 // The main CPU's own rules, for the instruction set of core/w65816.
 //
-// A `MainCpu` lives for one call of `cpu_run` and holds what every instruction touches. As its
-// address is never given away, the compiler keeps all of it in host registers.
+// A `MainCpu` lives for one call of `cpu_run` and holds what every instruction touches, the
+// registers included. As its address is never given away, the compiler keeps all of it in host
+// registers, and no store to emulated memory makes it load them again.
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 
 #include "core/bus.h"
@@ -18,11 +20,10 @@
 #include "support/diagnostics.h"
 
 struct MainCpu : BusMaster {
-    static constexpr Registers65816& r = cpu_registers;
+    Registers65816 r = cpu_registers;
     static constexpr bool PUSHES_BEFORE_READING_JUMP_TABLE = true;
     static constexpr bool READS_IMMEDIATE_ADDEND_AS_DATA = false;
 
-    const int32_t target;
     uint16_t next_pc = cpu_state.pc;
 
     // N and Z are seldom looked at, so the last result is kept in their place: N is bit 15, and Z
@@ -31,8 +32,9 @@ struct MainCpu : BusMaster {
 
     // Hands everything back to the records.
     void store() const {
-        r.p = (r.p & FLAG_EMULATION) | status();
-        r.pc = cpu_state.pc = next_pc;
+        cpu_registers = r;
+        cpu_registers.p = (r.p & FLAG_EMULATION) | status();
+        cpu_registers.pc = cpu_state.pc = next_pc;
         publish();
     }
 
@@ -86,13 +88,13 @@ struct MainCpu : BusMaster {
     }
 
     // Like a 6502's, the index wraps within a page-aligned direct page in emulation mode.
-    static uint16_t direct_indexed(uint8_t offset, uint16_t index) {
+    uint16_t direct_indexed(uint8_t offset, uint16_t index) {
         if ((r.p & FLAG_EMULATION) && low_byte(r.d) == 0) return r.d + low_byte(offset + index);
         return r.d + offset + index;
     }
 
     // MVN and MVP step X and Y in their width, as every other instruction does.
-    static uint16_t block_move_index_mask() { return index_8() ? 0xFF : 0xFFFF; }
+    uint16_t block_move_index_mask() const { return index_8() ? 0xFF : 0xFFFF; }
 
     // The stack is always in work RAM, wherever S points.
 
@@ -116,22 +118,27 @@ struct MainCpu : BusMaster {
     void push_indirect(uint16_t value) {
         constexpr uint16_t CPU_REGISTERS = 0x4000;
         if (r.s <= CPU_REGISTERS) return push(value);
-        call_out([value] {
-            io_write_cpu(high_byte(value), r.s--);
-            io_write_cpu(low_byte(value), r.s--);
+        const uint16_t top = r.s;
+        r.s -= 2;
+        call_out([value, top] {
+            io_write_cpu(high_byte(value), top);
+            io_write_cpu(low_byte(value), top - 1);
         });
         cycles += 2 * FAST_CYCLES;
     }
 
-    static void after_status_pulled() { w65816::confine_stack(r); }
+    void after_status_pulled() { w65816::confine_stack(r); }
 
     // The CPU looks at I for an IRQ before CLI, SEI, REP, SEP and PLP have changed it, so the I
     // that they leave masks the IRQ only from the boundary after the next.
-    static void note_irq_mask_change(uint16_t p) {
-        if ((r.p ^ p) & FLAG_IRQ_DISABLE) cpu_state.flags |= EVENT_IRQ_MASK_LATE;
+    void note_irq_mask_change(uint16_t p) {
+        if ((r.p ^ p) & FLAG_IRQ_DISABLE) {
+            cpu_state.flags |= EVENT_IRQ_MASK_LATE;
+            watch();
+        }
     }
 
-    static void set_irq_disable(bool set) {
+    void set_irq_disable(bool set) {
         note_irq_mask_change(set ? FLAG_IRQ_DISABLE : 0);
         r.p = set ? r.p | FLAG_IRQ_DISABLE : r.p & ~FLAG_IRQ_DISABLE;
     }
@@ -141,15 +148,15 @@ struct MainCpu : BusMaster {
 
     // Flags.
 
-    static bool accumulator_8() { return r.p & FLAG_MEMORY_8; }
-    static bool index_8() { return r.p & FLAG_INDEX_8; }
-    static bool carry() { return r.p & FLAG_CARRY; }
-    static bool overflow() { return r.p & FLAG_OVERFLOW; }
+    bool accumulator_8() const { return r.p & FLAG_MEMORY_8; }
+    bool index_8() const { return r.p & FLAG_INDEX_8; }
+    bool carry() const { return r.p & FLAG_CARRY; }
+    bool overflow() const { return r.p & FLAG_OVERFLOW; }
     bool zero() const { return low_byte(nz) == 0; }
     bool negative() const { return nz & 0x8000; }
 
-    static void set_carry(bool set) { r.p = (r.p & ~FLAG_CARRY) | (set ? FLAG_CARRY : 0); }
-    static void set_overflow(bool set) { r.p = (r.p & ~FLAG_OVERFLOW) | (set ? FLAG_OVERFLOW : 0); }
+    void set_carry(bool set) { r.p = (r.p & ~FLAG_CARRY) | (set ? FLAG_CARRY : 0); }
+    void set_overflow(bool set) { r.p = (r.p & ~FLAG_OVERFLOW) | (set ? FLAG_OVERFLOW : 0); }
     void set_zero(bool set) { nz = (nz & 0x8000) | !set; }
     void set_nz(uint8_t result) { nz = result * 0x101; }
     void set_nz(uint16_t result) { nz = result | result >> 8; }
@@ -169,7 +176,7 @@ struct MainCpu : BusMaster {
     }
 
     template <typename Word>
-    static Word add(Word a, Word operand, bool subtract) {
+    Word add(Word a, Word operand, bool subtract) {
         const Sum<Word> sum = cpu_adc_sbc(a, operand, r.p, subtract);
         set_carry(sum.carry);
         set_overflow(sum.overflow);
@@ -231,12 +238,33 @@ struct MainCpu : BusMaster {
     // once.
     void wait_for_interrupt() {
         cpu_state.waiting_for_interrupt = true;
-        idle(2);
+        idle(WAI_OPERATIONS);
         repeat_instruction(1);
         if (cpu_state.flags == 0 && !sa1_state.executing && cycles < target) {
-            const int32_t turn = cpu_state.mem_speed + 2 * FAST_CYCLES;
-            cycles += (target - cycles + turn - 1) / turn * turn;
+            const auto fetch_speed = static_cast<uint8_t>(cpu_state.mem_speed);
+            const int32_t turn = fetch_speed + WAI_OPERATIONS * FAST_CYCLES;
+            cycles += wai_turns(fetch_speed, target - cycles + turn - 1) * turn;
         }
+    }
+
+    // How many turns of WAI fit in `span` cycles. The handheld has no divide instruction, so this
+    // multiplies by the turn's reciprocal, rounded up, in 32 bits of fraction: exact for spans
+    // below 2^32 / 267, some 16 million cycles, where a span lies within a scan line or two.
+    static constexpr int32_t WAI_OPERATIONS = 2;
+    static constexpr std::array<uint32_t, 256> WAI_TURN_RECIPROCALS = [] {
+        std::array<uint32_t, 256> reciprocals{};
+        for (uint32_t speed = 0; speed < reciprocals.size(); ++speed) {
+            const uint64_t turn = speed + WAI_OPERATIONS * FAST_CYCLES;
+            reciprocals[speed] = static_cast<uint32_t>(((uint64_t{1} << 32) + turn - 1) / turn);
+        }
+        return reciprocals;
+    }();
+    static_assert(4 * MASTER_CYCLES_PER_LINE < (uint64_t{1} << 32) / 267);
+
+    static int32_t wai_turns(uint8_t fetch_speed, int32_t span) {
+        const uint64_t product =
+            uint64_t{static_cast<uint32_t>(span)} * WAI_TURN_RECIPROCALS[fetch_speed];
+        return static_cast<int32_t>(product >> 32);
     }
 
     void stop() {
@@ -246,7 +274,7 @@ struct MainCpu : BusMaster {
 
     // In emulation mode, these instructions usually mean that the program has crashed.
 
-    static void note_trap(bool is_brk) {
+    void note_trap(bool is_brk) {
         cpu_state.brk_taken |= is_brk;
         if (!(r.p & FLAG_EMULATION)) return;
         diagnostic_print(diagnostic_streams.error, "FATAL: %s in emu mode\n",
@@ -254,7 +282,7 @@ struct MainCpu : BusMaster {
         r.db = 0;
     }
 
-    static void note_return_from_interrupt() {
+    void note_return_from_interrupt() const {
         if (r.p & FLAG_EMULATION) {
             diagnostic_print(diagnostic_streams.error, "FATAL: RTI in emu mode\n");
         }

@@ -6,10 +6,19 @@
 #include <cstdint>
 #include <cstring>
 
+// A little-endian processor that loads a word from any address takes it whole. One that cannot,
+// such as an ARMv5, would be sent to the library to copy each word, which costs far more than
+// putting its bytes together.
+#if defined(__arm__) && !defined(__ARM_FEATURE_UNALIGNED)
+constexpr bool WHOLE_WORDS = false;
+#else
+constexpr bool WHOLE_WORDS = std::endian::native == std::endian::little;
+#endif
+
 template <typename Word>
 Word load_le(const uint8_t* bytes) {
     Word value = 0;
-    if constexpr (std::endian::native == std::endian::little) {
+    if constexpr (WHOLE_WORDS) {
         std::memcpy(&value, bytes, sizeof value);
     } else {
         for (size_t i = 0; i < sizeof value; ++i) value |= Word{bytes[i]} << (8 * i);
@@ -19,7 +28,7 @@ Word load_le(const uint8_t* bytes) {
 
 template <typename Word>
 void store_le(uint8_t* bytes, Word value) {
-    if constexpr (std::endian::native == std::endian::little) {
+    if constexpr (WHOLE_WORDS) {
         std::memcpy(bytes, &value, sizeof value);
     } else {
         for (size_t i = 0; i < sizeof value; ++i) bytes[i] = static_cast<uint8_t>(value >> (8 * i));

@@ -161,6 +161,32 @@ constexpr std::array<Handler<Cpu>, 256> opcode_matrix = {
     /* FC */ op_jsr_indexed,                       op_sbc<ABS_X>,
     /* FE */ op_count<ABS_X, +1>,                  op_sbc<LONG_X>,
 };
+
+template <auto handler, typename Cpu>
+void run_handler(Cpu& cpu) {
+    handler(cpu);
+}
+
+// The matrix as a switch, so that every handler is inlined into the interpreter's loop. Calling
+// through the table would force the `Cpu` out of the host's registers.
+#define W65816_CASE(n) case n: return run_handler<opcode_matrix<Cpu>[n]>(cpu);
+#define W65816_ROW(high)                                                                \
+    W65816_CASE(high##0) W65816_CASE(high##1) W65816_CASE(high##2) W65816_CASE(high##3) \
+    W65816_CASE(high##4) W65816_CASE(high##5) W65816_CASE(high##6) W65816_CASE(high##7) \
+    W65816_CASE(high##8) W65816_CASE(high##9) W65816_CASE(high##A) W65816_CASE(high##B) \
+    W65816_CASE(high##C) W65816_CASE(high##D) W65816_CASE(high##E) W65816_CASE(high##F)
+
+template <typename Cpu>
+void execute(Cpu& cpu, uint8_t opcode) {
+    switch (opcode) {
+        W65816_ROW(0x0) W65816_ROW(0x1) W65816_ROW(0x2) W65816_ROW(0x3)
+        W65816_ROW(0x4) W65816_ROW(0x5) W65816_ROW(0x6) W65816_ROW(0x7)
+        W65816_ROW(0x8) W65816_ROW(0x9) W65816_ROW(0xA) W65816_ROW(0xB)
+        W65816_ROW(0xC) W65816_ROW(0xD) W65816_ROW(0xE) W65816_ROW(0xF)
+    }
+}
+#undef W65816_ROW
+#undef W65816_CASE
 // clang-format on
 
 }  // namespace w65816
