@@ -105,7 +105,11 @@ struct PpuRegisters {
 };
 inline PpuRegisters ppu;
 
-enum TileState : uint8_t { TILE_STALE, TILE_HAS_PIXELS, TILE_BLANK };
+// What the renderer knows of a tile at one colour depth. A tile with pixels is converted in each of
+// its four orientations only when it is first drawn that way: bit f is set once orientation f (a
+// tile word's two flip bits) is ready. Any VRAM write that touches the tile makes it stale in all
+// of them.
+enum TileState : uint8_t { TILE_STALE = 0, TILE_CONVERTED = 1, TILE_BLANK = 1 << 4 };
 
 // What is plugged into the second controller port.
 enum ControllerMode : uint8_t {

@@ -1,6 +1,7 @@
 // Tiles as the drawers want them. VRAM holds a tile as bit planes; here it is eight groups of
-// pixels, ready in all four orientations. A tile is converted when first drawn, and again after a
-// VRAM write has made it stale.
+// pixels in each of four orientations. A tile is converted in an orientation when first drawn that
+// way, and again after a VRAM write has made it stale: most tiles are only ever drawn upright, and
+// converting the other three would fill the processor's cache for nothing.
 #pragma once
 
 #include <array>
@@ -45,8 +46,8 @@ struct TileCache {
     // The tile that holds a byte of VRAM.
     unsigned index_of(unsigned address) const { return address / (TILE_SIZE * bits_per_pixel); }
 
-    TileRows& flipped_as(unsigned word, unsigned index) const {
-        return tiles[(word >> TILE_FLIP_SHIFT) * TILES_PER_ORIENTATION + index];
+    TileRows& oriented(unsigned flips, unsigned index) const {
+        return tiles[flips * TILES_PER_ORIENTATION + index];
     }
 };
 
@@ -59,19 +60,18 @@ inline constexpr TileCache tile_cache_8bpp = {8, tiles_in_vram(8) - 1,
                                               ppu_runtime.tile_state_8bpp.data(),
                                               tile_cache_4bpp.tiles + tiles_in_vram(4)};
 
-// Brings a tile up to date, and returns its new state.
-TileState tile_convert(int bits_per_pixel, unsigned index);
+// Converts a tile in one orientation (a tile word's flip bits), and returns its new state.
+TileState tile_convert(int bits_per_pixel, unsigned index, unsigned flips);
 
 // The rows of a tile, flipped as `word` says, or null if the tile is blank. The index wraps at the
 // end of VRAM.
 inline const PixelGroup* tile_lookup(const TileCache& cache, unsigned index, unsigned word) {
     index &= cache.index_mask;
-    TileState state = cache.states[index];
-    if (state != TILE_HAS_PIXELS) {
-        if (state == TILE_STALE) [[unlikely]] {
-            state = tile_convert(cache.bits_per_pixel, index);
-        }
+    const unsigned flips = word >> TILE_FLIP_SHIFT;
+    const TileState state = cache.states[index];
+    if ((state >> flips & TILE_CONVERTED) == 0) {
         if (state == TILE_BLANK) return nullptr;
+        if (tile_convert(cache.bits_per_pixel, index, flips) == TILE_BLANK) return nullptr;
     }
-    return cache.flipped_as(word, index).data();
+    return cache.oriented(flips, index).data();
 }

@@ -5,6 +5,7 @@
 #include "core/settings.h"
 #include "render/colour_maths.h"
 #include "render/picture_unit_test.h"
+#include "render/tile_cache.h"
 
 namespace {
 
@@ -104,6 +105,36 @@ TEST_F(Picture, ATileChangedInMidFrameShowsOnTheLinesStillPending) {
     EXPECT_EQ(pixel(0, 0), RED);
     EXPECT_EQ(pixel(0, 8), BLUE);
     EXPECT_EQ(pixel(4, 8), RED);
+}
+
+// Tile 1 holds one red pixel, drawn in each orientation as the map's first four cells ask: the red
+// pixels of those cells, as "x,y" in turn.
+TEST_F(Picture, ATileIsDrawnInEachOrientationAsItIsNowInVram) {
+    const auto red_in_first_cells = [] {
+        draw_frame();
+        std::string text;
+        for (int y = 0; y < 8; ++y) {
+            for (int x = 0; x < 32; ++x) {
+                if (pixel(x, y) == RED) text += std::to_string(x) + "," + std::to_string(y) + " ";
+            }
+        }
+        return text;
+    };
+    constexpr int MAP = 0x4000;
+    write_twice(BG1VOFS, 0x3FF);  // line 0 shows the map's first row of pixels
+    write_vram(16, 0x0080);       // tile 1, row 0: pixel 0
+    for (int cell = 1; cell < 4; ++cell) write_vram(MAP + cell, 2);  // tile 2 is blank
+    write_vram(MAP, 1);
+    EXPECT_EQ(red_in_first_cells(), "0,0 ");
+
+    write_vram(MAP + 1, 1 | TILE_HFLIP);
+    write_vram(MAP + 2, 1 | TILE_VFLIP);
+    write_vram(MAP + 3, 1 | TILE_HFLIP | TILE_VFLIP);
+    EXPECT_EQ(red_in_first_cells(), "0,0 15,0 16,7 31,7 ");
+
+    write_vram(16, 0x0040);  // pixel 1 instead
+    write_vram(19, 0x0001);  // and row 3's pixel 7
+    EXPECT_EQ(red_in_first_cells(), "1,0 14,0 7,3 8,3 23,4 24,4 17,7 30,7 ");
 }
 
 TEST_F(Picture, NoLineIsDrawnBeyondAScreenThatShrankInMidFrame) {
