@@ -13,12 +13,16 @@ inline uint16_t fx_load_word(SuperFxState& fx, uint16_t address) {
     return fx.ram_bank_pointer[address] | fx.ram_bank_pointer[address ^ 1U] << 8;
 }
 
+// The host must assume that the RAM may overlap the record, and read again after a store what it
+// reads of the record. So R15 moves on before the bytes are stored, and the prefix is cleared
+// after them, which leaves it known to be clear at the dispatch.
 inline void fx_finish_storing(SuperFxState& fx, uint16_t address, uint16_t value) {
     uint8_t* bank = fx.ram_bank_pointer;
     fx.ram_address = address;
-    fx_finish(fx);
+    ++fx.r[R_PC];
     bank[address] = low_byte(value);
     bank[address ^ 1U] = high_byte(value);
+    fx.prefix = {};
 }
 
 // One byte that reaches the first 256 words of the bank.
