@@ -51,8 +51,8 @@ inline bool fx_branch_is_taken(const SuperFxState& fx, FxBranch branch) {
 
 // A branch leaves the prefix alone, for the instruction in its delay slot.
 template <unsigned opcode>
-void fx_op_branch(SuperFxState& fx) {
-    const auto displacement = static_cast<int8_t>(fx_take_byte(fx));
+void fx_op_branch(SuperFxState& fx, uint8_t& pipe) {
+    const auto displacement = static_cast<int8_t>(fx_take_byte(fx, pipe));
     fx.r[R_PC] += fx_branch_is_taken(fx, static_cast<FxBranch>(opcode)) ? displacement : 1;
 }
 

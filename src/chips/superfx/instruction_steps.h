@@ -8,8 +8,8 @@
 
 #include "chips/superfx/state.h"
 
-inline void fx_fill_pipe(SuperFxState& fx) {
-    fx.pipe = fx.program_bank_pointer[fx.r[R_PC]];
+inline uint8_t fx_fetch(const SuperFxState& fx) {
+    return fx.program_bank_pointer[fx.r[R_PC]];
 }
 
 inline void fx_fill_rom_buffer(SuperFxState& fx) {
@@ -23,28 +23,37 @@ inline void fx_dispatch(SuperFxState& fx, uint32_t countdown) {
 // What the handler table holds for an instruction. The next byte is fetched before the instruction
 // runs, so the byte behind a jump is executed too: the delay slot. Each step passes straight on to
 // the next. An optimiser makes that a jump, which the host predicts far better than one shared
-// call.
+// call. The pipe stays in a host register too, and reaches the record only where a burst ends and
+// for the few instructions that look at it there.
 template <auto instruction>
 [[gnu::flatten]] void fx_step(SuperFxState& fx, uint32_t countdown) {
-    fx_fill_pipe(fx);
+    uint8_t pipe = fx_fetch(fx);
     if constexpr (std::is_same_v<decltype(instruction), FxCountingHandler>) {
+        fx.pipe = pipe;
         instruction(fx, countdown);
+        pipe = fx.pipe;
+    } else if constexpr (std::is_same_v<decltype(instruction), FxFetchingHandler>) {
+        instruction(fx, pipe);
     } else {
         instruction(fx);
     }
-    if (--countdown != 0) fx_dispatch(fx, countdown);
+    if (--countdown == 0) {
+        fx.pipe = pipe;
+        return;
+    }
+    fx.handler_table[fx.prefix.alt << FX_ALT_SHIFT | pipe](fx, countdown);
 }
 
-inline uint8_t fx_take_byte(SuperFxState& fx) {
-    const uint8_t operand = fx.pipe;
+inline uint8_t fx_take_byte(SuperFxState& fx, uint8_t& pipe) {
+    const uint8_t operand = pipe;
     ++fx.r[R_PC];
-    fx_fill_pipe(fx);
+    pipe = fx_fetch(fx);
     return operand;
 }
 
-inline uint16_t fx_take_word(SuperFxState& fx) {
-    const uint8_t low = fx_take_byte(fx);
-    return low | fx_take_byte(fx) << 8;
+inline uint16_t fx_take_word(SuperFxState& fx, uint8_t& pipe) {
+    const uint8_t low = fx_take_byte(fx, pipe);
+    return low | fx_take_byte(fx, pipe) << 8;
 }
 
 inline uint16_t fx_source(const SuperFxState& fx) {

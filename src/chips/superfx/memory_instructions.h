@@ -13,50 +13,54 @@ inline uint16_t fx_load_word(SuperFxState& fx, uint16_t address) {
     return fx.ram_bank_pointer[address] | fx.ram_bank_pointer[address ^ 1U] << 8;
 }
 
+// The host must assume that the RAM may overlap the record, and read again after a store what it
+// reads of the record. So R15 moves on before the bytes are stored, and the prefix is cleared
+// after them, which leaves it known to be clear at the dispatch.
 inline void fx_finish_storing(SuperFxState& fx, uint16_t address, uint16_t value) {
     uint8_t* bank = fx.ram_bank_pointer;
     fx.ram_address = address;
-    fx_finish(fx);
+    ++fx.r[R_PC];
     bank[address] = low_byte(value);
     bank[address ^ 1U] = high_byte(value);
+    fx.prefix = {};
 }
 
 // One byte that reaches the first 256 words of the bank.
-inline uint16_t fx_take_short_address(SuperFxState& fx) {
-    return fx_take_byte(fx) * 2;
+inline uint16_t fx_take_short_address(SuperFxState& fx, uint8_t& pipe) {
+    return fx_take_byte(fx, pipe) * 2;
 }
 
 template <unsigned n>
-void fx_op_iwt(SuperFxState& fx) {
-    fx_finish_into(fx, n, fx_take_word(fx));
+void fx_op_iwt(SuperFxState& fx, uint8_t& pipe) {
+    fx_finish_into(fx, n, fx_take_word(fx, pipe));
 }
 
 template <unsigned n>
-void fx_op_ibt(SuperFxState& fx) {
-    fx_finish_into(fx, n, static_cast<int8_t>(fx_take_byte(fx)));
+void fx_op_ibt(SuperFxState& fx, uint8_t& pipe) {
+    fx_finish_into(fx, n, static_cast<int8_t>(fx_take_byte(fx, pipe)));
 }
 
 template <unsigned n>
-void fx_op_lm(SuperFxState& fx) {
-    fx_finish_into(fx, n, fx_load_word(fx, fx_take_word(fx)));
+void fx_op_lm(SuperFxState& fx, uint8_t& pipe) {
+    fx_finish_into(fx, n, fx_load_word(fx, fx_take_word(fx, pipe)));
 }
 
 template <unsigned n>
-void fx_op_lms(SuperFxState& fx) {
-    fx_finish_into(fx, n, fx_load_word(fx, fx_take_short_address(fx)));
+void fx_op_lms(SuperFxState& fx, uint8_t& pipe) {
+    fx_finish_into(fx, n, fx_load_word(fx, fx_take_short_address(fx, pipe)));
 }
 
 // The register is read before the address is taken, which matters for R15.
 template <unsigned n>
-void fx_op_sm(SuperFxState& fx) {
+void fx_op_sm(SuperFxState& fx, uint8_t& pipe) {
     const uint16_t value = fx.r[n];
-    fx_finish_storing(fx, fx_take_word(fx), value);
+    fx_finish_storing(fx, fx_take_word(fx, pipe), value);
 }
 
 template <unsigned n>
-void fx_op_sms(SuperFxState& fx) {
+void fx_op_sms(SuperFxState& fx, uint8_t& pipe) {
     const uint16_t value = fx.r[n];
-    fx_finish_storing(fx, fx_take_short_address(fx), value);
+    fx_finish_storing(fx, fx_take_short_address(fx, pipe), value);
 }
 
 template <unsigned n>

@@ -59,9 +59,10 @@ struct FxScreen {
 };
 
 // What an instruction does. The few that end a burst early, or take several turns of a loop at
-// once, are given the countdown too.
+// once, are given the countdown too, and those that take bytes from behind their opcode the pipe.
 using FxHandler = void (*)(SuperFxState&);
 using FxCountingHandler = void (*)(SuperFxState&, uint32_t& countdown);
+using FxFetchingHandler = void (*)(SuperFxState&, uint8_t& pipe);
 
 // An instruction with its fetch and the passing on to the next. The countdown of instructions left
 // in the burst, the current one included, travels in a host register from one to the next rather
@@ -75,7 +76,7 @@ extern const FxHandlerTable fx_handler_table;
 struct SuperFxState {
     std::array<uint16_t, 16> r;
     FxPrefix prefix;
-    uint8_t pipe;        // the next opcode, fetched while its predecessor runs
+    uint8_t pipe;        // the next opcode, fetched while its predecessor runs; between bursts
     uint8_t rom_buffer;  // the byte at ROMBR:R14
     uint8_t colr;        // the plot colour
     uint8_t por;         // the plot options
