@@ -45,6 +45,8 @@ constexpr size_t MAP_BYTE = 0, PIXEL_BYTE = 1;
 // What a layer's pixels carry beside their colour, at its two depths.
 struct Attributes {
     LayerPixel low, high;
+
+    bool operator==(const Attributes&) const = default;
 };
 
 // A span is drawn in one of two forms, which share the walk across the field and differ in how
@@ -187,17 +189,11 @@ struct Pixels {
     }
 
     // The plane's pixel for each texel value, so that a pixel's colour, depth and transparency
-    // take one load. A transparent pixel is negative, and so never in front.
+    // take one load. A transparent pixel is negative, and so never in front. Each layer keeps its
+    // table from one batch to the next, as a batch may be a single line.
     class Shades {
     public:
-        Shades(Attributes attributes, bool bg2) {
-            for (int texel = 0; texel < 256; ++texel) {
-                const int colour = bg2 ? texel & EXTBG_COLOUR : texel;
-                const bool high = bg2 && texel >= EXTBG_PRIORITY;
-                pixels_[texel] =
-                    colour == 0 ? -1 : colour | (high ? attributes.high : attributes.low);
-            }
-        }
+        Shades(Attributes attributes, bool bg2) : pixels_(table_for(attributes, bg2).data()) {}
 
         template <bool>
         [[gnu::always_inline]] void plot(LayerPixel* line, int column, Span /*span*/,
@@ -207,7 +203,28 @@ struct Pixels {
         }
 
     private:
-        std::array<int32_t, 256> pixels_;
+        using Table = std::array<int32_t, 256>;
+
+        static const Table& table_for(Attributes attributes, bool bg2) {
+            static struct {
+                Table pixels;
+                Attributes attributes;
+                bool built;
+            } kept[2];
+            auto& layer = kept[bg2];
+            if (layer.built && layer.attributes == attributes) return layer.pixels;
+            for (int texel = 0; texel < 256; ++texel) {
+                const int colour = bg2 ? texel & EXTBG_COLOUR : texel;
+                const bool high = bg2 && texel >= EXTBG_PRIORITY;
+                layer.pixels[texel] =
+                    colour == 0 ? -1 : colour | (high ? attributes.high : attributes.low);
+            }
+            layer.attributes = attributes;
+            layer.built = true;
+            return layer.pixels;
+        }
+
+        const int32_t* pixels_;
     };
 };
 
