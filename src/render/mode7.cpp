@@ -288,7 +288,7 @@ template <int shift, typename Words>
 template <typename Form>
 class FieldBounds {
     static constexpr int SHIFT = Form::template WHOLE_SHIFT<false>;
-    using Words = Form::Words;
+    using Words = typename Form::Words;
 
 public:
     explicit FieldBounds(const Walk& walk) {
@@ -300,7 +300,7 @@ public:
         }
     }
 
-    [[gnu::always_inline]] Form::Mask inside(Words x, Words y) const {
+    [[gnu::always_inline]] typename Form::Mask inside(Words x, Words y) const {
         return (whole_pixels<SHIFT>(x | y, 0) & outside_bits_) == inside_value_;
     }
 
@@ -323,7 +323,7 @@ template <typename Form, bool wraps, typename Words>
 
 template <typename Form, ScreenOver over, bool bg2>
 void draw_span(LayerPixel* line, Span span, const Walk& walk, const typename Form::Shades& shades) {
-    using Words = Form::Words;
+    using Words = typename Form::Words;
     const uint8_t* const vram = memory_map.vram;
     const FieldBounds<Form> bounds(walk);
     typename Form::template Coordinate<over == OVER_WRAP> xs(walk.x, walk.step_x),
