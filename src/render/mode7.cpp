@@ -20,8 +20,13 @@ constexpr int16_t EXTBG_COLOUR = 0x7F;
 constexpr uint16_t TILE_BITS = (FIELD_SIZE - 1) & ~7;
 
 // M7SEL's choice of what lies outside the field. 1 is transparent too, but only 2 is subject to
-// the game fix that repeats the field every 2048 pixels.
-enum ScreenOver : uint8_t { OVER_WRAP = 0, OVER_TRANSPARENT = 2, OVER_TILE_0 = 3 };
+// the game fix that repeats the field every 2048 pixels, which makes it the fourth kind.
+enum ScreenOver : uint8_t {
+    OVER_WRAP = 0,
+    OVER_TRANSPARENT = 2,
+    OVER_TILE_0 = 3,
+    OVER_REPEATED_TRANSPARENT = 4,
+};
 
 int sign_extend_13(int value) {
     return ((value & 0x1FFF) ^ 0x1000) - 0x1000;
@@ -143,7 +148,7 @@ struct Pixels {
     using Mask = bool;
     static constexpr Words COLUMNS = 0;
     template <bool wraps>
-    static constexpr int WHOLE_SHIFT = wraps ? 32 - FIELD_BITS : FRACTION_BITS;
+    static constexpr int WHOLE_SHIFT = wraps ? 32 - FIELD_BITS : 16;
 
     static Words repeat(uint16_t word) { return word; }
     static Mask everywhere() { return true; }
@@ -161,9 +166,9 @@ struct Pixels {
         return value;
     }
 
-    // One coordinate of a pixel on its way across the field: one sum a pixel. It keeps its fraction
-    // below its whole pixels, of which every use looks at no more than 16 bits. Where the field
-    // wraps, its ten bits lie at the top of the word, where the sum drops the rest by itself.
+    // One coordinate of a pixel on its way across the field: one sum a pixel. The fraction and the
+    // low bits of the whole pixels lie at the top of the word, where the sum drops the rest by
+    // itself: the 16 bits that tell inside from outside, or where the field wraps its ten.
     template <bool wraps>
     class Coordinate {
     public:
@@ -284,29 +289,30 @@ template <int shift, typename Words>
     return by >= 0 ? coordinate >> by : coordinate << -by;
 }
 
-// Which pixels are in the field.
-template <typename Form>
+// Which pixels are in the field. Where it repeats, one bit tells.
+template <typename Form, ScreenOver over>
 class FieldBounds {
     static constexpr int SHIFT = Form::template WHOLE_SHIFT<false>;
+    static constexpr uint16_t OUTSIDE_BITS =
+        over == OVER_REPEATED_TRANSPARENT ? FIELD_SIZE : -FIELD_SIZE & 0xFFFF;
     using Words = typename Form::Words;
+    using Mask = typename Form::Mask;
 
 public:
-    explicit FieldBounds(const Walk& walk) {
-        if (ppu.m7_repeat == OVER_TRANSPARENT && settings.mode7_wrap_2048) {
-            outside_bits_ = Form::repeat(FIELD_SIZE);
-        } else if (!comes_within_range(walk.x, walk.step_x) ||
-                   !comes_within_range(walk.y, walk.step_y)) {
-            inside_value_ = Form::repeat(1);  // which no coordinate has
-        }
+    explicit FieldBounds(const Walk& walk)
+        : reached_(over == OVER_REPEATED_TRANSPARENT || (comes_within_range(walk.x, walk.step_x) &&
+                                                         comes_within_range(walk.y, walk.step_y))) {
     }
 
-    [[gnu::always_inline]] typename Form::Mask inside(Words x, Words y) const {
-        return (whole_pixels<SHIFT>(x | y, 0) & outside_bits_) == inside_value_;
+    // Whether any pixel of the span can be in the field.
+    bool reached() const { return reached_; }
+
+    [[gnu::always_inline]] Mask inside(Words x, Words y) const {
+        return reached_ ? ((x | y) & Form::repeat(OUTSIDE_BITS) << SHIFT) == Words{} : Mask{};
     }
 
 private:
-    Words outside_bits_ = Form::repeat(-FIELD_SIZE & 0xFFFF);
-    Words inside_value_{};
+    bool reached_;
 };
 
 // The word address of the pixel at (x, y), both taken modulo the field's size: the map has 128
@@ -322,10 +328,12 @@ template <typename Form, bool wraps, typename Words>
 }
 
 template <typename Form, ScreenOver over, bool bg2>
-void draw_span(LayerPixel* line, Span span, const Walk& walk, const typename Form::Shades& shades) {
+void draw_span(LayerPixel* line, Span span, const Walk& walk, typename Form::Shades shades) {
     using Words = typename Form::Words;
     const uint8_t* const vram = memory_map.vram;
-    const FieldBounds<Form> bounds(walk);
+    constexpr bool transparent = over == OVER_TRANSPARENT || over == OVER_REPEATED_TRANSPARENT;
+    const FieldBounds<Form, over> bounds(walk);
+    if (transparent && !bounds.reached()) return;
     typename Form::template Coordinate<over == OVER_WRAP> xs(walk.x, walk.step_x),
         ys(walk.y, walk.step_y);
     const Words tile_0_row = Form::repeat(walk.tile_0_row << 3);
@@ -335,7 +343,7 @@ void draw_span(LayerPixel* line, Span span, const Walk& walk, const typename For
     for (int column = span.left; column < span.right; column += Form::WIDTH) {
         const Words x = xs.next(), y = ys.next();
         const auto inside = over == OVER_WRAP ? Form::everywhere() : bounds.inside(x, y);
-        if (over == OVER_TRANSPARENT && !Form::any_inside(inside)) continue;
+        if (transparent && !Form::any_inside(inside)) continue;
 
         Words addresses = pixel_addresses<Form, over == OVER_WRAP>(vram, x, y);
         if (over == OVER_TILE_0) {
@@ -343,7 +351,7 @@ void draw_span(LayerPixel* line, Span span, const Walk& walk, const typename For
             tile_0_columns += Form::repeat(Form::WIDTH * walk.direction);
         }
         Words texels = Form::template read_bytes<PIXEL_BYTE>(vram, addresses);
-        if (over == OVER_TRANSPARENT) texels = Form::choose(inside, texels, Words{});
+        if (transparent) texels = Form::choose(inside, texels, Words{});
         shades.template plot<bg2>(line, column, span, texels);
     }
 }
@@ -353,6 +361,9 @@ auto span_drawer() {
     switch (ppu.m7_repeat) {
     case OVER_WRAP: return draw_span<Form, OVER_WRAP, bg2>;
     case OVER_TILE_0: return draw_span<Form, OVER_TILE_0, bg2>;
+    case OVER_TRANSPARENT:
+        if (settings.mode7_wrap_2048) return draw_span<Form, OVER_REPEATED_TRANSPARENT, bg2>;
+        [[fallthrough]];
     default: return draw_span<Form, OVER_TRANSPARENT, bg2>;
     }
 }
