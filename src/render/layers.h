@@ -9,6 +9,10 @@ void gfx_draw_bg(int mode, int bg, LayerDepths depths, const LayerTarget& target
 // BG1, or with EXTBG BG2, whose pixels have seven bits of colour and the top bit as their priority.
 void mode7_draw(int bg, LayerDepths depths, const LayerTarget& target);
 
+// Mode 7 takes eight pixels at a time where the processor has vectors, and one at a time where it
+// has none. Either way gives the same picture.
+inline bool mode7_pixel_by_pixel = !BRINDLEFOX_VECTOR_PIXELS;
+
 void gfx_draw_sprites(const LayerTarget& target);
 
 // To be called when OAM or OBSEL has changed.

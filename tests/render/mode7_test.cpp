@@ -3,9 +3,25 @@
 #include <ostream>
 #include <tuple>
 
+#include "render/layers.h"
 #include "render/picture_unit_test.h"
 
 namespace {
+
+// Every scene is drawn eight pixels at a time and one pixel at a time, as the two kinds of
+// processor draw it.
+class BothForms : public PictureUnitTest, public testing::WithParamInterface<bool> {
+protected:
+    void SetUp() override {
+        PictureUnitTest::SetUp();
+        mode7_pixel_by_pixel = GetParam();
+    }
+
+    void TearDown() override {
+        mode7_pixel_by_pixel = !BRINDLEFOX_VECTOR_PIXELS;
+        PictureUnitTest::TearDown();
+    }
+};
 
 // A field pixel, as far as the field below tells it apart: its column modulo 8, its row modulo 16.
 struct FieldPoint {
@@ -23,10 +39,10 @@ constexpr FieldPoint BACKDROP = {-1, -1};
 // The map alternates tiles 0 and 1 from one row of tiles to the next, so the field repeats every
 // 8 columns and 16 rows. Each pixel's value is 0x80 | row << 3 | column, and palette entry n holds
 // colour n, so the picture tells which field pixel each screen pixel shows.
-class Mode7 : public PictureUnitTest {
+class Mode7 : public BothForms {
 protected:
     void SetUp() override {
-        PictureUnitTest::SetUp();
+        BothForms::SetUp();
         for (int word = 0; word < 0x4000; ++word) {
             const int map_entry = word >> 7 & 1;
             const int tile = word >> 6, row = word >> 3 & 7, column = word & 7;
@@ -58,7 +74,7 @@ protected:
 // HOFS - CX and VOFS - CY keep ten bits and the sign. The products with them and with the line are
 // each rounded down to a multiple of 64, in 8.8 fixed point; the walk along the line then adds A
 // and C unrounded.
-TEST_F(Mode7, TheLinesStartWhereTheOffsetsAndTheBeamPutThem) {
+TEST_P(Mode7, TheLinesStartWhereTheOffsetsAndTheBeamPutThem) {
     constexpr int IDENTITY = 0x100;
     const struct {
         std::array<int, 4> matrix;
@@ -104,13 +120,34 @@ TEST_F(Mode7, TheLinesStartWhereTheOffsetsAndTheBeamPutThem) {
     }
 }
 
+// A line whose field coordinates all lie beyond the field shows nothing of it, even where their
+// low 16 bits would: with A = 0x7FFF and HOFS = 512 the line starts at column 65534 and steps
+// almost 128 columns a pixel, so pixel 1 is at column 65661, which is 125 in 16 bits.
+TEST_P(Mode7, ALineBeyondTheFieldShowsNoneOfIt) {
+    set_matrix(0x7FFF, 0, 0, 0x100);
+    write_twice(BG1HOFS, 512);
+    const struct {
+        int m7sel;
+        FieldPoint field;
+    } cases[] = {
+        {0x00, {5, 1}},    // wrapped, column 125 of the field's first row
+        {0x80, BACKDROP},  // transparent outside
+        {0xC0, {1, 1}},    // tile 0, at column (1 + 512) % 8 and row 1
+    };
+    for (const auto& c : cases) {
+        write(M7SEL, c.m7sel);
+        draw_frame();
+        EXPECT_EQ(shown(1, 0), c.field) << "M7SEL " << c.m7sel;
+    }
+}
+
 // With EXTBG the field's texels make two layers at once. This field is one texel value all over.
-class Extbg : public PictureUnitTest {
+class Extbg : public BothForms {
 protected:
     static constexpr uint16_t RED = 0xF800, GREEN = 0x07C0, BLUE = 0x001F, WHITE = 0xFFDF;
 
     void SetUp() override {
-        PictureUnitTest::SetUp();
+        BothForms::SetUp();
         write_colour(0x85, 0x001F);  // red
         write_colour(0x05, 0x7C00);  // blue
         write_colour(0x80, 0x7FFF);  // white
@@ -140,7 +177,7 @@ protected:
 // BG1 shows all eight bits of a texel as its colour, at its one depth and in direct colour if
 // chosen. BG2 shows the low seven bits, never in direct colour, and bit 7 puts it in front of the
 // sprites of priority 0 and 1, or behind them all. Each has its own switch for colour maths.
-TEST_F(Extbg, MakesTwoLayersOfTheField) {
+TEST_P(Extbg, MakesTwoLayersOfTheField) {
     constexpr uint16_t DIRECT_0X85 = 20 << 11 | 16;
     const struct {
         int texel, tm, ts, cgwsel, cgadsub, sprite_priority;
@@ -184,5 +221,8 @@ TEST_F(Extbg, MakesTwoLayersOfTheField) {
         write_oam(256, 0x5555);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Forms, Mode7, testing::Bool());
+INSTANTIATE_TEST_SUITE_P(Forms, Extbg, testing::Bool());
 
 }  // namespace

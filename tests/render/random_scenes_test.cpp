@@ -1,7 +1,9 @@
 // The renderer against the painter, on scenes made of seeded random numbers.
 #include <random>
+#include <tuple>
 
 #include "core/settings.h"
+#include "render/layers.h"
 #include "render/painter.h"
 #include "render/picture_unit_test.h"
 
@@ -9,9 +11,23 @@ namespace {
 
 constexpr int SCENES_PER_MODE = 24;
 
-// Keeps the picture unit and the painter's scene alike.
-class RandomScenes : public PictureUnitTest, public testing::WithParamInterface<int> {
+// Keeps the picture unit and the painter's scene alike. The parameters are the BG mode, and
+// whether mode 7 is drawn one pixel at a time.
+class RandomScenes : public PictureUnitTest,
+                     public testing::WithParamInterface<std::tuple<int, bool>> {
 protected:
+    void SetUp() override {
+        PictureUnitTest::SetUp();
+        mode7_pixel_by_pixel = std::get<1>(GetParam());
+    }
+
+    void TearDown() override {
+        mode7_pixel_by_pixel = !BRINDLEFOX_VECTOR_PIXELS;
+        PictureUnitTest::TearDown();
+    }
+
+    static int mode() { return std::get<0>(GetParam()); }
+
     // The generator's own output is the same with every library; a distribution's is not.
     int below(int limit) { return random() % limit; }
     bool one_in(int odds) { return below(odds) == 0; }
@@ -34,7 +50,7 @@ protected:
         const int any = below(0x10000);
         switch (address) {
         case INIDISP: return one_in(4) ? any & (one_in(8) ? 0x8F : 0x0F) : 0x0F;
-        case BGMODE: return one_in(50) ? any : (any & 0xF8) | GetParam();
+        case BGMODE: return one_in(50) ? any : (any & 0xF8) | mode();
         case MOSAIC: return one_in(3) ? any : 0;
         case TM: return any | below(0x20);
         case CGWSEL: return any & (one_in(2) ? 0xFF : 0x03) & (one_in(2) ? 0xFF : 0x7F);
@@ -82,7 +98,7 @@ protected:
     }
 
     void make_scene(int seed) {
-        random.seed(1000 * seed + GetParam());
+        random.seed(1000 * seed + mode());
         gentle_matrix = !one_in(4);
         settings.transparency = scene.transparency = !one_in(10);
         settings.mode2_plain_bg = scene.mode2_plain_bg = one_in(5);
@@ -165,6 +181,11 @@ TEST_P(RandomScenes, AreAsPaintedWhenAnythingChangesBetweenLines) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Mode, RandomScenes, testing::Range(0, 8));
+INSTANTIATE_TEST_SUITE_P(Mode, RandomScenes,
+                         testing::Combine(testing::Range(0, 8),
+                                          testing::Values(!BRINDLEFOX_VECTOR_PIXELS)));
+// Mode 7 in the form that the other kind of processor draws it in.
+INSTANTIATE_TEST_SUITE_P(Mode7InTheOtherForm, RandomScenes,
+                         testing::Values(std::tuple{7, BRINDLEFOX_VECTOR_PIXELS != 0}));
 
 }  // namespace
