@@ -106,8 +106,10 @@ private:
 
     MapRow map_row(unsigned row) const { return {source_.map_base, source_.map_size, row}; }
 
+    // The attributes are put together pixel by pixel (| 0), where there is no vector unit: copied
+    // whole, a group of halfwords would be passed to the library to copy.
     PlacedTile place(const TileCache& cache, unsigned word, unsigned quarter) const {
-        return {attributes_[(word >> TILE_PALETTE_SHIFT) % attributes_.size()],
+        return {attributes_[(word >> TILE_PALETTE_SHIFT) % attributes_.size()] | 0,
                 tile_lookup(cache, first_tile_ + ((word + quarter) & TILE_NUMBER), word)};
     }
 

@@ -50,11 +50,10 @@ void draw_strip(LayerPixel* line, Span span, const Strip& strip, int first_row) 
     const PlacedTile* end = cell + strip.count;
     int x = strip.x;
     if (span.right < SCREEN_WIDTH) {
-        const int last_x = x + (strip.count - 1) * TILE_SIZE;
-        tile_draw_clipped(line + last_x, *--end, rows, outside_span(span, last_x));
+        tile_draw_in_span(line, x + (strip.count - 1) * TILE_SIZE, *--end, rows, span);
     }
     if (span.left > 0 && cell != end) {
-        tile_draw_clipped(line + x, *cell++, rows, outside_span(span, x));
+        tile_draw_in_span(line, x, *cell++, rows, span);
         x += TILE_SIZE;
     }
 #pragma GCC unroll 4

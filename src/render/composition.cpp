@@ -1,5 +1,7 @@
 // One batch of lines: which layers go on which screen, and how the two screens become a picture.
 #include <algorithm>
+#include <cstring>
+#include <memory>
 #include <utility>
 
 #include "core/io_registers.h"
@@ -31,6 +33,27 @@ constexpr std::array<LayerDepths, 2> mode_7_depths = {{{4, 4}, {1, 7}}};
 
 constexpr uint8_t CGADSUB_SOURCES = ALL_LAYERS | CGADSUB_BACKDROP;
 
+// Fills the batch's lines of a plane with one pixel. The plane's own fill stores a pixel at a time
+// where there is no vector unit; there a line that begins on a word takes two pixels a store.
+void fill_batch(LayerPlane& plane, LayerPixel pixel) {
+    const int first = render_state.first_line, end = render_state.end_line;
+    if constexpr (BRINDLEFOX_VECTOR_PIXELS) {
+        plane.fill_lines(first, end, pixel);
+    } else {
+        const uint32_t pair = static_cast<uint16_t>(pixel) * 0x0001'0001U;
+        for (int y = first; y < end; ++y) {
+            LayerPixel* const line = plane.line(y);
+            if (reinterpret_cast<uintptr_t>(line) % alignof(uint32_t) != 0) {
+                std::fill_n(line, SCREEN_WIDTH, pixel);
+                continue;
+            }
+            LayerPixel* const aligned = std::assume_aligned<alignof(uint32_t)>(line);
+#pragma GCC unroll 16
+            for (int x = 0; x < SCREEN_WIDTH; x += 2) std::memcpy(aligned + x, &pair, sizeof pair);
+        }
+    }
+}
+
 void gfx_draw_screen(LayerPlane& plane, uint8_t layers, const ClipSet& clip, LayerPixel backdrop) {
     const IoRegisterImage io = memory_map.io_image;
     // Layers mostly share their region, so its spans are kept from one to the next.
@@ -43,7 +66,7 @@ void gfx_draw_screen(LayerPlane& plane, uint8_t layers, const ClipSet& clip, Lay
         }
         return latest;
     };
-    plane.fill_lines(render_state.first_line, render_state.end_line, backdrop);
+    fill_batch(plane, backdrop);
     if (has_layer(layers, LAYER_SPRITES)) gfx_draw_sprites(target(LAYER_SPRITES));
 
     const int mode = ppu.bg_mode;

@@ -1,6 +1,8 @@
 // Putting tiles into a layer plane.
 #pragma once
 
+#include <algorithm>
+
 #include "render/clip_windows.h"
 #include "render/layer_plane.h"
 #include "render/tile_cache.h"
@@ -40,8 +42,53 @@ template <auto plot = plot_group>
     for (int y = 0; y < range.count; ++y) plot(at + y * PLANE_PITCH, rows[y] | attributes);
 }
 
+// Without a vector unit a row goes pixel by pixel, and a pixel is stored only where it wins: a
+// load, an add, a load, a compare and a conditional store. A tile's attributes share no bit with
+// its pixels' values, so adding them is ORing them; but a sum stays a sign-extended number, where
+// the compiler would narrow an OR and then sign-extend it again before the compare.
+[[gnu::always_inline]] inline void plot_pixel_in_front(LayerPixel* at, int value, int attributes) {
+    const int pixel = value + attributes;
+    if (pixel > *at) *at = static_cast<LayerPixel>(pixel);
+}
+
+[[gnu::always_inline]] inline void plot_row_in_front(LayerPixel* at, const PixelGroup& row,
+                                                     int attributes) {
+#pragma GCC unroll 8
+    for (int x = 0; x < GROUP_WIDTH; ++x) plot_pixel_in_front(at + x, row[x], attributes);
+}
+
 template <auto plot = plot_group>
 [[gnu::always_inline]] inline void tile_draw_full(LayerPixel* at, const PlacedTile& tile,
                                                   RowRange range) {
-    tile_draw_clipped<plot>(at, tile, range, PixelGroup{});
+    if constexpr (!BRINDLEFOX_VECTOR_PIXELS && plot == plot_group) {
+        if (tile.rows == nullptr) return;
+        const int attributes = tile.attributes[0];
+        const PixelGroup* const rows = tile.rows + range.first;
+        for (int y = 0; y < range.count; ++y) {
+            plot_row_in_front(at + y * PLANE_PITCH, rows[y], attributes);
+        }
+    } else {
+        tile_draw_clipped<plot>(at, tile, range, PixelGroup{});
+    }
+}
+
+// Draws the columns of a tile that lie in `span`, its column 0 at screen column `x` of `line`.
+[[gnu::always_inline]] inline void tile_draw_in_span(LayerPixel* line, int x,
+                                                     const PlacedTile& tile, RowRange range,
+                                                     Span span) {
+    if constexpr (BRINDLEFOX_VECTOR_PIXELS) {
+        tile_draw_clipped(line + x, tile, range, outside_span(span, x));
+    } else {
+        if (tile.rows == nullptr) return;
+        const int attributes = tile.attributes[0];
+        const int first = std::max(span.left - x, 0);
+        const int end = std::min(span.right - x, TILE_SIZE);
+        LayerPixel* at = line + x;
+        for (int y = 0; y < range.count; ++y, at += PLANE_PITCH) {
+            const PixelGroup& row = tile.rows[range.first + y];
+            for (int column = first; column < end; ++column) {
+                plot_pixel_in_front(at + column, row[column], attributes);
+            }
+        }
+    }
 }
