@@ -101,16 +101,17 @@ bool in_ram(uint8_t bank) {
 // so the turns that the burst has room for are taken here at once, up to the one that falls
 // through. A program in the GSU's RAM could overwrite itself with its pixels, so it is left to run
 // turn by turn. Returns the number of turns taken.
-uint32_t take_plot_loop(SuperFxState& fx, uint32_t& countdown) {
-    const uint16_t loop = fx.r[R_PC] - 1;  // where the pipe was filled from
-    if (fx.pipe != OPCODE_LOOP || fx.r[R_LOOP_START] != loop || in_ram(fx.pbr) ||
-        fx.program_bank_pointer[fx.r[R_PC]] != OPCODE_PLOT) {
+uint32_t take_plot_loop(auto& turn) {
+    SuperFxState& fx = turn.fx;
+    const uint16_t loop = turn.r15() - 1;  // where the pipe was filled from
+    if (turn.pipe != OPCODE_LOOP || fx.r[R_LOOP_START] != loop || in_ram(fx.pbr) ||
+        turn.fetch() != OPCODE_PLOT) {
         return 0;
     }
     const uint32_t turns_to_end = static_cast<uint16_t>(fx.r[R_LOOP_COUNT] - 1);
-    const uint32_t turns = std::min(turns_to_end, (countdown - 1) / 2);
+    const uint32_t turns = std::min(turns_to_end, (turn.countdown - 1) / 2);
     if (turns == 0) return 0;
-    countdown -= 2 * turns;
+    turn.countdown -= 2 * turns;
     fx.sign_zero_source = fx.r[R_LOOP_COUNT] -= turns;
     return turns;
 }
@@ -159,59 +160,79 @@ void draw_run(const SuperFxState& fx, uint32_t x, uint32_t count) {
 }
 
 template <unsigned planes>
-void fx_plot(SuperFxState& fx, uint32_t& countdown) {
-    fx_finish(fx);
-    const uint32_t x = low_byte(fx.r[R_PLOT_X]);
-    const uint32_t count = 1 + take_plot_loop(fx, countdown);
-    fx.r[R_PLOT_X] += count;
-    draw_run<planes>(fx, x, count);
-}
+struct Plot {
+    void operator()(auto& turn) const {
+        SuperFxState& fx = turn.fx;
+        turn.finish();
+        const uint32_t x = low_byte(fx.r[R_PLOT_X]);
+        const uint32_t count = 1 + take_plot_loop(turn);
+        fx.r[R_PLOT_X] += count;
+        draw_run<planes>(fx, x, count);
+    }
+};
 
 template <unsigned planes>
-void fx_rpix(SuperFxState& fx) {
-    const size_t x = low_byte(fx.r[R_PLOT_X]);
-    const size_t y = low_byte(fx.r[R_PLOT_Y]);
-    if (y >= fx.screen.screen_height) return fx_finish(fx);
+struct ReadPixel {
+    void operator()(auto& turn) const {
+        const SuperFxState& fx = turn.fx;
+        const size_t x = low_byte(fx.r[R_PLOT_X]);
+        const size_t y = low_byte(fx.r[R_PLOT_Y]);
+        if (y >= fx.screen.screen_height) return turn.finish();
 
-    const uint8_t* row = pixel_row(fx.screen, x, y);
-    const uint16_t mask = fx.screen.tables->pixel_mask[x];
-    uint16_t colour = 0;
-    for (unsigned plane = 0; plane < planes; ++plane) {
-        if (row[plane_offset(plane)] & mask) colour |= 1 << plane;
+        const uint8_t* row = pixel_row(fx.screen, x, y);
+        const uint16_t mask = fx.screen.tables->pixel_mask[x];
+        uint16_t colour = 0;
+        for (unsigned plane = 0; plane < planes; ++plane) {
+            if (row[plane_offset(plane)] & mask) colour |= 1 << plane;
+        }
+        turn.finish_with(colour);
     }
-    fx_finish_with(fx, colour);
+};
+
+struct PlotSprite {
+    void operator()(auto&) const {
+        diagnostic_print(diagnostic_streams.output, "ERROR fx_plot_obj called\n");
+    }
+};
+
+struct ReadSpritePixel {
+    void operator()(auto&) const {
+        diagnostic_print(diagnostic_streams.output, "ERROR fx_rpix_obj called\n");
+    }
+};
+
+constexpr Plot<2> fx_plot_4col;
+constexpr ReadPixel<2> fx_rpix_4col;
+constexpr Plot<4> fx_plot_16col;
+constexpr ReadPixel<4> fx_rpix_16col;
+constexpr Plot<8> fx_plot_256col;
+constexpr ReadPixel<8> fx_rpix_256col;
+constexpr PlotSprite fx_plot_obj;
+constexpr ReadSpritePixel fx_rpix_obj;
+
+// By colour mode. No mode selects the last: the screen tables take care of the sprite layout.
+struct PixelRoutines {
+    FxStep plain_plot, plot, rpix;
+};
+
+template <typename Plot, typename ReadPixel>
+constexpr PixelRoutines pixel_routines(Plot, ReadPixel) {
+    return {fx_step<Plot, false>, fx_step<Plot, true>, fx_step<ReadPixel, true>};
 }
 
-constexpr FxCountingHandler fx_plot_4col = fx_plot<2>;
-constexpr FxHandler fx_rpix_4col = fx_rpix<2>;
-constexpr FxCountingHandler fx_plot_16col = fx_plot<4>;
-constexpr FxHandler fx_rpix_16col = fx_rpix<4>;
-constexpr FxCountingHandler fx_plot_256col = fx_plot<8>;
-constexpr FxHandler fx_rpix_256col = fx_rpix<8>;
-
-void fx_plot_obj(SuperFxState&) {
-    diagnostic_print(diagnostic_streams.output, "ERROR fx_plot_obj called\n");
-}
-
-void fx_rpix_obj(SuperFxState&) {
-    diagnostic_print(diagnostic_streams.output, "ERROR fx_rpix_obj called\n");
-}
-
-// By colour mode. No mode selects the last pair: the screen tables take care of the sprite layout.
-constexpr struct {
-    FxStep plot, rpix;
-} fx_pixel_table[] = {
-    {fx_step<fx_plot_4col>, fx_step<fx_rpix_4col>},
-    {fx_step<fx_plot_16col>, fx_step<fx_rpix_16col>},
-    {fx_step<fx_plot_16col>, fx_step<fx_rpix_16col>},
-    {fx_step<fx_plot_256col>, fx_step<fx_rpix_256col>},
-    {fx_step<fx_plot_obj>, fx_step<fx_rpix_obj>},
+constexpr PixelRoutines fx_pixel_table[] = {
+    pixel_routines(fx_plot_4col, fx_rpix_4col),   pixel_routines(fx_plot_16col, fx_rpix_16col),
+    pixel_routines(fx_plot_16col, fx_rpix_16col), pixel_routines(fx_plot_256col, fx_rpix_256col),
+    pixel_routines(fx_plot_obj, fx_rpix_obj),
 };
 
 void install_pixel_routines(SuperFxState& fx) {
-    const auto& [plot, rpix] = fx_pixel_table[fx.screen.colour_mode];
-    fx.handler_table[OPCODE_PLOT] = fx.handler_table[SFR_ALT2 | OPCODE_PLOT] = plot;
-    fx.handler_table[SFR_ALT1 | OPCODE_PLOT] = fx.handler_table[SFR_ALT3 | OPCODE_PLOT] = rpix;
+    const auto& [plain_plot, plot, rpix] = fx_pixel_table[fx.screen.colour_mode];
+    FxHandlerTable& table = fx.handler_table;
+    table[FX_PLAIN_TABLE + OPCODE_PLOT] = plain_plot;
+    table[fx_alt_table(0) + OPCODE_PLOT] = table[fx_alt_table(SFR_ALT2) + OPCODE_PLOT] = plot;
+    table[fx_alt_table(SFR_ALT1) + OPCODE_PLOT] = table[fx_alt_table(SFR_ALT3) + OPCODE_PLOT] =
+        rpix;
 }
 
 uint32_t screen_size(const FxScreen& screen) {
@@ -235,8 +256,7 @@ void fx_select_screen(SuperFxState& fx, uint8_t scmr, uint8_t scbr) {
     update_layout(fx);
 }
 
-void fx_op_cmode(SuperFxState& fx) {
-    fx.por = low_byte(fx_source(fx));
+void fx_set_options(SuperFxState& fx, uint8_t options) {
+    fx.por = options;
     update_layout(fx);
-    fx_finish(fx);
 }

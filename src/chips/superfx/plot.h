@@ -26,9 +26,15 @@ inline void fx_set_colour(SuperFxState& fx, uint8_t colour) {
     fx.colr = colour;
 }
 
-inline void fx_op_color(SuperFxState& fx) {
-    fx_set_colour(fx, low_byte(fx_source(fx)));
-    fx_finish(fx);
-}
+constexpr auto fx_op_color = fx_registers_only([](auto& turn) {
+    fx_set_colour(turn.fx, low_byte(turn.source()));
+    turn.finish();
+});
 
-void fx_op_cmode(SuperFxState& fx);
+// Takes up new plot options.
+void fx_set_options(SuperFxState& fx, uint8_t options);
+
+constexpr auto fx_op_cmode = fx_registers_only([](auto& turn) {
+    fx_set_options(turn.fx, low_byte(turn.source()));
+    turn.finish();
+});
