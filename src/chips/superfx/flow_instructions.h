@@ -2,12 +2,13 @@
 #pragma once
 
 #include "chips/superfx/instruction_steps.h"
+#include "chips/superfx/plot.h"
 
 constexpr auto fx_op_stop = [](auto& turn) {
     SuperFxState& fx = turn.fx;
     fx.sfr &= ~SFR_GO;
     if (!(fx.register_block[FX_CFGR] & CFGR_MASK_IRQ)) fx.sfr |= SFR_IRQ;
-    fx.por = 0;
+    fx_set_options(fx, 0);
     fx.countdown_at_stop = turn.countdown;
     turn.countdown = 1;
     turn.finish();

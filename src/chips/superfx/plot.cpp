@@ -116,33 +116,48 @@ uint32_t take_plot_loop(auto& turn) {
     return turns;
 }
 
+// The plane bytes of a character row for `planes` planes, plane i in byte i.
+template <unsigned planes>
+using PlaneBytes = std::conditional_t<planes == 8, uint64_t, uint32_t>;
+
+template <unsigned planes>
+const FxPlotColours& plot_colours(SuperFxState& fx) {
+    FxPlotColours& colours = fx.plot_colours;
+    if (colours.valid) return colours;
+    // Dither gives the pixels where x + y is odd the high nibble, like one colour of a chessboard.
+    const uint8_t colour = fx.colr;
+    const bool dither = planes < 8 && (fx.por & POR_DITHER);
+    const uint8_t other_colour = dither ? colour >> 4 : colour;
+    const auto each_plane = [](uint8_t pixels) {
+        return pixels * static_cast<PlaneBytes<planes>>(0x0101010101010101);
+    };
+    for (unsigned parity = 0; parity < 2; ++parity) {
+        uint8_t own_pixels = parity == 0 ? 0xAA : 0x55;  // the leftmost pixel is the top bit
+        uint8_t other_pixels = ~own_pixels;
+        if (is_transparent<planes>(colour, fx.por)) own_pixels = 0;
+        if (is_transparent<planes>(other_colour, fx.por)) other_pixels = 0;
+        colours.drawn[parity] = own_pixels | other_pixels;
+        colours.planes[parity] =
+            (static_cast<PlaneBytes<planes>>(solid_planes[colour]) & each_plane(own_pixels)) |
+            (static_cast<PlaneBytes<planes>>(solid_planes[other_colour]) &
+             each_plane(other_pixels));
+    }
+    colours.valid = true;
+    return colours;
+}
+
 // Draws `count` pixels from x to the right, wrapping from 255 to 0, as that many PLOTs would.
 template <unsigned planes>
-void draw_run(const SuperFxState& fx, uint32_t x, uint32_t count) {
+void draw_run(SuperFxState& fx, uint32_t x, uint32_t count) {
     const size_t y = low_byte(fx.r[R_PLOT_Y]);
     if (y >= fx.screen.screen_height) return;
     // Past the width of the screen a run only draws the same pixels again in the same colours.
     count = std::min(count, SCREEN_WIDTH);
 
-    // Dither gives the pixels where x + y is odd the high nibble, like one colour of a chessboard.
-    const uint8_t colour = fx.colr;
-    const bool dither = planes < 8 && (fx.por & POR_DITHER);
-    const uint8_t other_colour = dither ? colour >> 4 : colour;
-    uint8_t own_pixels = y % 2 == 0 ? 0xAA : 0x55;  // the leftmost pixel is the top bit
-    uint8_t other_pixels = ~own_pixels;
-    if (is_transparent<planes>(colour, fx.por)) own_pixels = 0;
-    if (is_transparent<planes>(other_colour, fx.por)) other_pixels = 0;
-    const uint8_t drawn = own_pixels | other_pixels;
+    const FxPlotColours& colours = plot_colours<planes>(fx);
+    const uint8_t drawn = colours.drawn[y % 2];
     if (drawn == 0) return;
-
-    // What each plane byte of a character row gets where the run covers it, plane i in byte i.
-    using PlaneBytes = std::conditional_t<planes == 8, uint64_t, uint32_t>;
-    const auto each_plane = [](uint8_t pixels) {
-        return pixels * static_cast<PlaneBytes>(0x0101010101010101);
-    };
-    const PlaneBytes pattern =
-        (static_cast<PlaneBytes>(solid_planes[colour]) & each_plane(own_pixels)) |
-        (static_cast<PlaneBytes>(solid_planes[other_colour]) & each_plane(other_pixels));
+    const auto pattern = static_cast<PlaneBytes<planes>>(colours.planes[y % 2]);
 
     const FxScreenTables& tables = *fx.screen.tables;
     uint8_t* const line = fx.screen.screen_base + tables.row_offset[y];
@@ -254,9 +269,11 @@ void fx_select_screen(SuperFxState& fx, uint8_t scmr, uint8_t scbr) {
 
     install_pixel_routines(fx);
     update_layout(fx);
+    fx.plot_colours.valid = false;
 }
 
 void fx_set_options(SuperFxState& fx, uint8_t options) {
     fx.por = options;
+    fx.plot_colours.valid = false;
     update_layout(fx);
 }

@@ -24,6 +24,7 @@ inline void fx_set_colour(SuperFxState& fx, uint8_t colour) {
     if (fx.por & POR_HIGH_NIBBLE) colour = (colour & COLR_HIGH) | colour >> 4;
     if (fx.por & POR_FREEZE_HIGH) colour = (fx.colr & COLR_HIGH) | (colour & COLR_LOW);
     fx.colr = colour;
+    fx.plot_colours.valid = false;
 }
 
 constexpr auto fx_op_color = fx_registers_only([](auto& turn) {

@@ -69,6 +69,14 @@ constexpr FxPrefix FX_NO_PREFIX = fx_prefix(FX_PLAIN_TABLE, false, 0, 0);
 
 struct FxScreenTables;
 
+// What PLOT draws into a character row, worked out again only when COLR, POR or the colour mode
+// has changed. Dither makes it differ between even and odd lines.
+struct FxPlotColours {
+    std::array<uint64_t, 2> planes;  // by y % 2: the bits of plane i in byte i
+    std::array<uint8_t, 2> drawn;    // by y % 2: the pixels that are not transparent
+    bool valid;
+};
+
 // The bitmap that PLOT and RPIX work on.
 struct FxScreen {
     uint32_t colour_mode;
@@ -95,6 +103,7 @@ struct SuperFxState {
     uint8_t rom_buffer;  // the byte at ROMBR:R14
     uint8_t colr;        // the plot colour
     uint8_t por;         // the plot options
+    FxPlotColours plot_colours;
 
     // The flags are left as the values they follow from, and worked out only when asked for.
     uint32_t sign_zero_source;  // the last result; see `set_sign_and_zero`
