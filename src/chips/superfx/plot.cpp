@@ -1,6 +1,7 @@
 #include "chips/superfx/plot.h"
 
 #include <algorithm>
+#include <cstring>
 #include <type_traits>
 
 #include "core/memory_map.h"
@@ -116,6 +117,18 @@ uint32_t take_plot_loop(auto& turn) {
     return turns;
 }
 
+// A pair's two bytes of a character row sit side by side at an even address: the RAM begins on a
+// bank, and every character, screen base and row within a character starts at an even offset. So
+// the host changes them both at once, which even a processor that cannot load a word from any
+// address can do.
+void draw_in_pair(uint8_t* row, uint16_t pattern, uint16_t covered) {
+    auto* bytes = static_cast<uint8_t*>(__builtin_assume_aligned(row, 2));
+    uint16_t pair;
+    std::memcpy(&pair, bytes, sizeof pair);
+    pair = (pair & ~covered) | (pattern & covered);
+    std::memcpy(bytes, &pair, sizeof pair);
+}
+
 // The plane bytes of a character row for `planes` planes, plane i in byte i.
 template <unsigned planes>
 using PlaneBytes = std::conditional_t<planes == 8, uint64_t, uint32_t>;
@@ -137,10 +150,15 @@ const FxPlotColours& plot_colours(SuperFxState& fx) {
         if (is_transparent<planes>(colour, fx.por)) own_pixels = 0;
         if (is_transparent<planes>(other_colour, fx.por)) other_pixels = 0;
         colours.drawn[parity] = own_pixels | other_pixels;
-        colours.planes[parity] =
+        const PlaneBytes<planes> pattern =
             (static_cast<PlaneBytes<planes>>(solid_planes[colour]) & each_plane(own_pixels)) |
             (static_cast<PlaneBytes<planes>>(solid_planes[other_colour]) &
              each_plane(other_pixels));
+        std::array<uint8_t, 8> bytes{};
+        for (unsigned plane = 0; plane < planes; ++plane) {
+            bytes[plane] = static_cast<uint8_t>(pattern >> 8 * plane);
+        }
+        std::memcpy(colours.pairs[parity].data(), bytes.data(), bytes.size());
     }
     colours.valid = true;
     return colours;
@@ -157,17 +175,17 @@ void draw_run(SuperFxState& fx, uint32_t x, uint32_t count) {
     const FxPlotColours& colours = plot_colours<planes>(fx);
     const uint8_t drawn = colours.drawn[y % 2];
     if (drawn == 0) return;
-    const auto pattern = static_cast<PlaneBytes<planes>>(colours.planes[y % 2]);
+    const std::array<uint16_t, 4>& pairs = colours.pairs[y % 2];
 
     const FxScreenTables& tables = *fx.screen.tables;
     uint8_t* const line = fx.screen.screen_base + tables.row_offset[y];
     while (count != 0) {
         const uint32_t first = x % 8, length = std::min(count, 8 - first);
         const uint8_t covered = (0xFF >> first) & ~(0xFF >> (first + length)) & drawn;
+        const uint16_t in_both = covered * 0x0101;
         uint8_t* row = line + tables.column_offset[x];
-        for (unsigned plane = 0; plane < planes; ++plane) {
-            uint8_t& byte = row[plane_offset(plane)];
-            byte = (byte & ~covered) | (static_cast<uint8_t>(pattern >> 8 * plane) & covered);
+        for (unsigned pair = 0; pair < planes / 2; ++pair) {
+            draw_in_pair(row + pair * PAIR_SIZE, pairs[pair], in_both);
         }
         x = (x + length) % SCREEN_WIDTH;
         count -= length;

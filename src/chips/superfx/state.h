@@ -72,8 +72,9 @@ struct FxScreenTables;
 // What PLOT draws into a character row, worked out again only when COLR, POR or the colour mode
 // has changed. Dither makes it differ between even and odd lines.
 struct FxPlotColours {
-    std::array<uint64_t, 2> planes;  // by y % 2: the bits of plane i in byte i
-    std::array<uint8_t, 2> drawn;    // by y % 2: the pixels that are not transparent
+    // By y % 2: each pair of planes, its two bytes as they lie in memory.
+    std::array<std::array<uint16_t, 4>, 2> pairs;
+    std::array<uint8_t, 2> drawn;  // by y % 2: the pixels that are not transparent
     bool valid;
 };
 
