@@ -90,45 +90,47 @@ template <uint16_t bits>
 constexpr auto fx_op_alt = fx_registers_only([](auto& turn) {
     if constexpr (fx_after_prefix<decltype(turn)>) {
         const FxPrefix& prefix = turn.fx.prefix;
-        const unsigned table = fx_alt_table(fx_alt_bits(turn.table) | bits);
-        turn.choose(fx_prefix(table, false, prefix.src_reg, prefix.dest_reg));
+        turn.choose(fx_prefix(turn.table | bits, false, prefix.src_reg, prefix.dest_reg));
     } else {
-        turn.choose(fx_prefix(fx_alt_table(bits), false, 0, 0));
+        turn.choose(fx_prefix(FX_PREFIX_TABLES | bits, false, 0, 0));
     }
     turn.advance();
 });
 
+// A prefix that chooses registers keeps the ALT bits that the turn has in force.
+inline void fx_choose_registers(auto& turn, bool with, uint8_t src, uint8_t dest, bool special) {
+    const unsigned tables = fx_after_prefix<decltype(turn)> ? turn.table : FX_PREFIX_TABLES;
+    turn.choose(fx_prefix(fx_prefix_tables(tables, special), with, src, dest));
+    turn.advance();
+}
+
 template <unsigned n>
 constexpr auto fx_op_with = fx_registers_only([](auto& turn) {
-    const unsigned table = fx_after_prefix<decltype(turn)> ? turn.table : fx_alt_table(0);
-    turn.choose(fx_prefix(table, true, n, n));
-    turn.advance();
+    fx_choose_registers(turn, true, n, n, fx_is_special_destination(n));
 });
 
 // After WITH, this is MOVE.
 template <unsigned n>
 constexpr auto fx_op_to = fx_registers_only([](auto& turn) {
+    uint8_t src = 0;
     if constexpr (fx_after_prefix<decltype(turn)>) {
         if (turn.fx.prefix.with) return turn.template finish_into<n>(turn.source());
-        turn.fx.prefix.dest_reg = n;
-    } else {
-        turn.choose(fx_prefix(fx_alt_table(0), false, 0, n));
+        src = turn.fx.prefix.src_reg;
     }
-    turn.advance();
+    fx_choose_registers(turn, false, src, n, fx_is_special_destination(n));
 });
 
 // After WITH, this is MOVES, which copies the sign of the low byte to OV.
 template <unsigned n>
 constexpr auto fx_op_from = fx_registers_only([](auto& turn) {
+    uint8_t dest = 0;
     if constexpr (fx_after_prefix<decltype(turn)>) {
         if (turn.fx.prefix.with) {
             const uint16_t value = turn.template reg<n>();
             turn.fx.overflow_source = value << 8;
             return turn.finish_with_flags(value);
         }
-        turn.fx.prefix.src_reg = n;
-    } else {
-        turn.choose(fx_prefix(fx_alt_table(0), false, n, 0));
+        dest = turn.fx.prefix.dest_reg;
     }
-    turn.advance();
+    fx_choose_registers(turn, false, n, dest, fx_is_special_source(n));
 });

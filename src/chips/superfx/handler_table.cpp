@@ -8,15 +8,19 @@
 
 namespace {
 
-// What one opcode does with no prefix, and after one with no ALT bits, ALT1, ALT2 and ALT3.
+// What one opcode does with no prefix, and after one with no ALT bits, ALT1, ALT2 and ALT3, in
+// each set of prefix tables.
 struct Forms {
-    FxStep plain, alt0, alt1, alt2, alt3;
+    FxStep plain;
+    std::array<FxStep, 4> after_prefix, after_special_prefix;
 };
 
 template <typename A0, typename A1, typename A2, typename A3>
 constexpr Forms forms(A0, A1, A2, A3) {
-    return {fx_step<A0, false>, fx_step<A0, true>, fx_step<A1, true>, fx_step<A2, true>,
-            fx_step<A3, true>};
+    return {fx_step<A0, false>,
+            {fx_step<A0, true>, fx_step<A1, true>, fx_step<A2, true>, fx_step<A3, true>},
+            {fx_step<A0, true, true>, fx_step<A1, true, true>, fx_step<A2, true, true>,
+             fx_step<A3, true, true>}};
 }
 
 constexpr Forms forms(auto even, auto odd) {
@@ -32,10 +36,11 @@ struct OpcodeMap {
 
     constexpr void one(unsigned opcode, Forms forms) {
         handlers[FX_PLAIN_TABLE + opcode] = forms.plain;
-        handlers[fx_alt_table(0) + opcode] = forms.alt0;
-        handlers[fx_alt_table(SFR_ALT1) + opcode] = forms.alt1;
-        handlers[fx_alt_table(SFR_ALT2) + opcode] = forms.alt2;
-        handlers[fx_alt_table(SFR_ALT3) + opcode] = forms.alt3;
+        for (unsigned alt = 0; alt < 4; ++alt) {
+            handlers[FX_PREFIX_TABLES + (alt << 8) + opcode] = forms.after_prefix[alt];
+            handlers[FX_SPECIAL_PREFIX_TABLES + (alt << 8) + opcode] =
+                forms.after_special_prefix[alt];
+        }
     }
 
     // `forms_for` is given the low nibble of each opcode, as a compile-time constant.

@@ -15,11 +15,13 @@ inline void fx_fill_rom_buffer(SuperFxState& fx) {
 constexpr uint32_t FX_PC_UNIT = 1U << 16;
 
 // One instruction as it runs: the chip, and what its steps keep in host registers. An instruction
-// is written once for both kinds of turn. In a plain one no prefix is in force, so the source and
-// the destination are R0 and there is nothing to clear at the end.
-template <bool with_prefix>
+// is written once for every kind of turn. In a plain one no prefix is in force, so the source and
+// the destination are R0 and there is nothing to clear at the end. After a prefix, only a special
+// one can have chosen R14 or R15.
+template <bool with_prefix, bool special_prefix>
 struct FxTurn {
     static constexpr bool prefixed = with_prefix;
+    static constexpr bool special = special_prefix;
 
     SuperFxState& fx;
     uint32_t countdown;
@@ -63,8 +65,10 @@ struct FxTurn {
     uint16_t reg(unsigned n) const { return n == R_PC ? r15() : fx.r[n]; }
 
     uint16_t source() const {
-        if constexpr (prefixed) {
+        if constexpr (special) {
             return reg(fx.prefix.src_reg);
+        } else if constexpr (prefixed) {
+            return fx.r[fx.prefix.src_reg];
         } else {
             return fx.r[0];
         }
@@ -112,7 +116,11 @@ struct FxTurn {
         if constexpr (prefixed) {
             const unsigned n = fx.prefix.dest_reg;
             finish();
-            set(n, result);
+            if constexpr (special) {
+                set(n, result);
+            } else {
+                fx.r[n] = result;
+            }
         } else {
             finish();
             fx.r[0] = result;
@@ -153,10 +161,10 @@ constexpr bool fx_is_registers_only<FxRegistersOnly<Instruction>> = true;
 // byte is fetched before the instruction runs, so the byte behind a jump is executed too: the delay
 // slot. Each step passes straight on to the next. An optimiser makes that a jump, which the host
 // predicts far better than one shared call.
-template <typename Instruction, bool prefixed>
+template <typename Instruction, bool prefixed, bool special = false>
 [[gnu::flatten]] void fx_step(SuperFxState& fx, uint32_t countdown, uint32_t pc) {
     constexpr bool fetch_after = !prefixed && fx_is_registers_only<Instruction>;
-    FxTurn<prefixed> turn(fx, countdown, pc);
+    FxTurn<prefixed, special> turn(fx, countdown, pc);
     if constexpr (!fetch_after) turn.pipe = turn.fetch();
     Instruction{}(turn);
     if constexpr (fetch_after) turn.pipe = fx.program_bank_pointer[pc >> 16];

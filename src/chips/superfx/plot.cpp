@@ -245,12 +245,13 @@ constexpr ReadSpritePixel fx_rpix_obj;
 
 // By colour mode. No mode selects the last: the screen tables take care of the sprite layout.
 struct PixelRoutines {
-    FxStep plain_plot, plot, rpix;
+    FxStep plain_plot, plot, rpix, special_plot, special_rpix;
 };
 
 template <typename Plot, typename ReadPixel>
 constexpr PixelRoutines pixel_routines(Plot, ReadPixel) {
-    return {fx_step<Plot, false>, fx_step<Plot, true>, fx_step<ReadPixel, true>};
+    return {fx_step<Plot, false>, fx_step<Plot, true>, fx_step<ReadPixel, true>,
+            fx_step<Plot, true, true>, fx_step<ReadPixel, true, true>};
 }
 
 constexpr PixelRoutines fx_pixel_table[] = {
@@ -260,12 +261,16 @@ constexpr PixelRoutines fx_pixel_table[] = {
 };
 
 void install_pixel_routines(SuperFxState& fx) {
-    const auto& [plain_plot, plot, rpix] = fx_pixel_table[fx.screen.colour_mode];
-    FxHandlerTable& table = fx.handler_table;
-    table[FX_PLAIN_TABLE + OPCODE_PLOT] = plain_plot;
-    table[fx_alt_table(0) + OPCODE_PLOT] = table[fx_alt_table(SFR_ALT2) + OPCODE_PLOT] = plot;
-    table[fx_alt_table(SFR_ALT1) + OPCODE_PLOT] = table[fx_alt_table(SFR_ALT3) + OPCODE_PLOT] =
-        rpix;
+    const PixelRoutines& routines = fx_pixel_table[fx.screen.colour_mode];
+    fx.handler_table[FX_PLAIN_TABLE + OPCODE_PLOT] = routines.plain_plot;
+    constexpr uint16_t alt_bits[] = {0, SFR_ALT1, SFR_ALT2, SFR_ALT3};
+    for (const unsigned alt : alt_bits) {
+        const bool rpix = (alt & SFR_ALT1) != 0;
+        fx.handler_table[FX_PREFIX_TABLES + alt + OPCODE_PLOT] =
+            rpix ? routines.rpix : routines.plot;
+        fx.handler_table[FX_SPECIAL_PREFIX_TABLES + alt + OPCODE_PLOT] =
+            rpix ? routines.special_rpix : routines.special_plot;
+    }
 }
 
 uint32_t screen_size(const FxScreen& screen) {

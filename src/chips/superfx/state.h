@@ -41,16 +41,26 @@ constexpr unsigned FX_ALT_SHIFT = FX_WIDE_PREFIX ? 0 : 8;
 
 // Which of the handler tables the next opcode is looked up in. With no prefix in force, it is the
 // first, whose instructions know that they work on R0 alone and have no prefix to clear, which is
-// what most of them do. After a prefix it is one of the four behind it, by the ALT bits.
+// what most of them do. After a prefix it is one of four, by the ALT bits, in one of two sets. In
+// the second, the prefix has chosen R15 to read, or R14 or R15 to write, and the instructions see
+// R15 in its host register and the ROM buffer follow R14. In the first, whose instructions need not
+// look, it has chosen neither.
 constexpr unsigned FX_TABLE_SIZE = 256;
 constexpr unsigned FX_PLAIN_TABLE = 0;
+constexpr unsigned FX_PREFIX_TABLES = 0x400;
+constexpr unsigned FX_SPECIAL_PREFIX_TABLES = 0x800;
 
-constexpr unsigned fx_alt_table(unsigned alt_bits) {
-    return FX_TABLE_SIZE + alt_bits;
+constexpr bool fx_is_special_source(unsigned n) {
+    return n == R_PC;
 }
 
-constexpr unsigned fx_alt_bits(unsigned table) {
-    return table == FX_PLAIN_TABLE ? 0 : table - FX_TABLE_SIZE;
+constexpr bool fx_is_special_destination(unsigned n) {
+    return n >= R_ROM_ADDRESS;
+}
+
+// The tables of a prefix in `tables`, after it has chosen a register that may be special.
+constexpr unsigned fx_prefix_tables(unsigned tables, bool special) {
+    return special ? FX_SPECIAL_PREFIX_TABLES | (tables & SFR_ALT3) : tables;
 }
 
 struct FxPrefix {
@@ -93,8 +103,9 @@ struct FxScreen {
 // end of its bank by itself.
 using FxStep = void (*)(SuperFxState&, uint32_t countdown, uint32_t pc);
 
-// The table for no prefix, and four for the ALT bits of SFR, indexed by them and the opcode.
-using FxHandlerTable = std::array<FxStep, fx_alt_table(SFR_ALT3) + FX_TABLE_SIZE>;
+// The table for no prefix, and the two sets of four for the ALT bits of SFR, indexed by them and
+// the opcode.
+using FxHandlerTable = std::array<FxStep, FX_SPECIAL_PREFIX_TABLES + SFR_ALT3 + FX_TABLE_SIZE>;
 extern const FxHandlerTable fx_handler_table;
 
 struct SuperFxState {
