@@ -109,28 +109,39 @@ constexpr auto fx_op_with = fx_registers_only([](auto& turn) {
     fx_choose_registers(turn, true, n, n, fx_is_special_destination(n));
 });
 
+// After a prefix, TO and FROM change one register of it, and its tables only if they choose a
+// special register.
+template <bool special>
+void fx_choose_one(auto& turn, uint8_t& reg, uint8_t n) {
+    reg = n;
+    if constexpr (special) turn.choose_tables(fx_prefix_tables(turn.table, true));
+    turn.advance();
+}
+
 // After WITH, this is MOVE.
 template <unsigned n>
 constexpr auto fx_op_to = fx_registers_only([](auto& turn) {
-    uint8_t src = 0;
+    constexpr bool special = fx_is_special_destination(n);
     if constexpr (fx_after_prefix<decltype(turn)>) {
         if (turn.fx.prefix.with) return turn.template finish_into<n>(turn.source());
-        src = turn.fx.prefix.src_reg;
+        fx_choose_one<special>(turn, turn.fx.prefix.dest_reg, n);
+    } else {
+        fx_choose_registers(turn, false, 0, n, special);
     }
-    fx_choose_registers(turn, false, src, n, fx_is_special_destination(n));
 });
 
 // After WITH, this is MOVES, which copies the sign of the low byte to OV.
 template <unsigned n>
 constexpr auto fx_op_from = fx_registers_only([](auto& turn) {
-    uint8_t dest = 0;
+    constexpr bool special = fx_is_special_source(n);
     if constexpr (fx_after_prefix<decltype(turn)>) {
         if (turn.fx.prefix.with) {
             const uint16_t value = turn.template reg<n>();
             turn.fx.overflow_source = value << 8;
             return turn.finish_with_flags(value);
         }
-        dest = turn.fx.prefix.dest_reg;
+        fx_choose_one<special>(turn, turn.fx.prefix.src_reg, n);
+    } else {
+        fx_choose_registers(turn, false, n, 0, special);
     }
-    fx_choose_registers(turn, false, n, dest, fx_is_special_source(n));
 });

@@ -99,6 +99,11 @@ struct FxTurn {
         table = prefix.table << FX_ALT_SHIFT;
     }
 
+    void choose_tables(unsigned tables) {
+        fx.prefix.table = tables >> FX_ALT_SHIFT;
+        table = tables;
+    }
+
     // How an instruction ends, unless it is a prefix or a branch.
     void finish() {
         advance();
