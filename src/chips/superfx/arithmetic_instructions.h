@@ -49,11 +49,9 @@ constexpr auto fx_op_cmp = fx_registers_only([](auto& turn) {
 // INC and DEC name their own register, whatever a prefix has chosen.
 template <unsigned n, int step>
 constexpr auto fx_count = fx_registers_only([](auto& turn) {
-    // Stepping down is adding 0xFFFF. Either way, a carry out of bit 15 is the only bit above it,
-    // which a 32-bit processor clears with one instruction where masking to 16 bits takes two.
-    constexpr uint32_t CARRY_OUT = 0x10000;
-    const uint32_t sum = turn.fx.r[n] + (step > 0 ? 1U : CARRY_OUT - 1);
-    const uint32_t result = sum & ~CARRY_OUT;
+    // Stepping down is adding 0xFFFF.
+    const uint32_t sum = turn.fx.r[n] + (step > 0 ? 1U : 0xFFFFU);
+    const uint32_t result = sum & ~FX_CARRY_OUT;
     turn.fx.sign_zero_source = result;
     turn.template finish_into<n>(result);
 });

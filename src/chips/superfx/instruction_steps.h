@@ -14,6 +14,11 @@ inline void fx_fill_rom_buffer(SuperFxState& fx) {
 
 constexpr uint32_t FX_PC_UNIT = 1U << 16;
 
+// Where a register is stepped up or down by less than 0x10000, what is carried out of bit 15 is
+// all there is above it, which a 32-bit processor clears with one instruction where masking to 16
+// bits takes two.
+constexpr uint32_t FX_CARRY_OUT = 0x10000;
+
 // One instruction as it runs: the chip, and what its steps keep in host registers. An instruction
 // is written once for every kind of turn. In a plain one no prefix is in force, so the source and
 // the destination are R0 and there is nothing to clear at the end. After a prefix, only a special

@@ -67,8 +67,29 @@ constexpr auto fx_op_ldb = fx_registers_only([](auto& turn) {
     turn.finish_with(low_byte(fx_load_word(turn.fx, turn.fx.r[n])));
 });
 
+// STW and then INC twice of its register is how a program stores one word after another. With no
+// prefix before it, the two INCs are taken with the store where the burst has room for them. The
+// first was fetched before the store, as the chip does; the second is fetched after it, which may
+// have written it.
 template <unsigned n>
-constexpr auto fx_op_stw = [](auto& turn) { fx_finish_storing(turn, turn.fx.r[n], turn.source()); };
+void fx_step_past_stored_word(auto& turn) {
+    constexpr uint8_t INC = 0xD0 + n;
+    if (turn.pipe != INC || turn.countdown < 3 || turn.fetch() != INC) return;
+    SuperFxState& fx = turn.fx;
+    const uint32_t result = (fx.r[n] + 2U) & ~FX_CARRY_OUT;
+    fx.sign_zero_source = result;
+    fx.r[n] = result;
+    turn.advance();
+    turn.pipe = turn.fetch();
+    turn.advance();
+    turn.countdown -= 2;
+}
+
+template <unsigned n>
+constexpr auto fx_op_stw = [](auto& turn) {
+    fx_finish_storing(turn, turn.fx.r[n], turn.source());
+    if constexpr (!fx_after_prefix<decltype(turn)>) fx_step_past_stored_word<n>(turn);
+};
 
 template <unsigned n>
 constexpr auto fx_op_stb = [](auto& turn) {
