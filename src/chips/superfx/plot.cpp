@@ -121,11 +121,11 @@ uint32_t take_plot_loop(auto& turn) {
 // bank, and every character, screen base and row within a character starts at an even offset. So
 // the host changes them both at once, which even a processor that cannot load a word from any
 // address can do.
-void draw_in_pair(uint8_t* row, uint16_t pattern, uint16_t covered) {
+void draw_in_pair(uint8_t* row, uint32_t pattern, uint32_t covered) {
     auto* bytes = static_cast<uint8_t*>(__builtin_assume_aligned(row, 2));
     uint16_t pair;
     std::memcpy(&pair, bytes, sizeof pair);
-    pair = (pair & ~covered) | (pattern & covered);
+    pair = static_cast<uint16_t>((pair & ~covered) | (pattern & covered));
     std::memcpy(bytes, &pair, sizeof pair);
 }
 
@@ -134,9 +134,8 @@ template <unsigned planes>
 using PlaneBytes = std::conditional_t<planes == 8, uint64_t, uint32_t>;
 
 template <unsigned planes>
-const FxPlotColours& plot_colours(SuperFxState& fx) {
+[[gnu::noinline]] void work_out_plot_colours(SuperFxState& fx) {
     FxPlotColours& colours = fx.plot_colours;
-    if (colours.valid) return colours;
     // Dither gives the pixels where x + y is odd the high nibble, like one colour of a chessboard.
     const uint8_t colour = fx.colr;
     const bool dither = planes < 8 && (fx.por & POR_DITHER);
@@ -161,7 +160,13 @@ const FxPlotColours& plot_colours(SuperFxState& fx) {
         std::memcpy(colours.pairs[parity].data(), bytes.data(), bytes.size());
     }
     colours.valid = true;
-    return colours;
+}
+
+// Kept out of line, where it does not take the host registers that the drawing needs.
+template <unsigned planes>
+const FxPlotColours& plot_colours(SuperFxState& fx) {
+    if (!fx.plot_colours.valid) work_out_plot_colours<planes>(fx);
+    return fx.plot_colours;
 }
 
 // Draws `count` pixels from x to the right, wrapping from 255 to 0, as that many PLOTs would.
@@ -182,7 +187,7 @@ void draw_run(SuperFxState& fx, uint32_t x, uint32_t count) {
     while (count != 0) {
         const uint32_t first = x % 8, length = std::min(count, 8 - first);
         const uint8_t covered = (0xFF >> first) & ~(0xFF >> (first + length)) & drawn;
-        const uint16_t in_both = covered * 0x0101;
+        const uint32_t in_both = covered * 0x0101U;
         uint8_t* row = line + tables.column_offset[x];
         for (unsigned pair = 0; pair < planes / 2; ++pair) {
             draw_in_pair(row + pair * PAIR_SIZE, pairs[pair], in_both);
