@@ -16,7 +16,7 @@ constexpr auto fx_op_stop = [](auto& turn) {
     turn.pipe = FX_OPCODE_NOP;
 };
 
-constexpr auto fx_op_nop = fx_registers_only([](auto& turn) { turn.finish(); });
+constexpr auto fx_op_nop = fx_fetch_after([](auto& turn) { turn.finish(); });
 
 inline void fx_start_cache_at(SuperFxState& fx, uint16_t address) {
     constexpr uint16_t CACHE_LINE_SIZE = 16;
@@ -24,7 +24,7 @@ inline void fx_start_cache_at(SuperFxState& fx, uint16_t address) {
     fx.cache_active = true;
 }
 
-constexpr auto fx_op_cache = fx_registers_only([](auto& turn) {
+constexpr auto fx_op_cache = fx_fetch_after([](auto& turn) {
     fx_start_cache_at(turn.fx, turn.r15());
     turn.finish();
 });
@@ -57,7 +57,7 @@ constexpr auto fx_op_branch = [](auto& turn) {
     turn.pc += (taken ? displacement : 1) * FX_PC_UNIT;
 };
 
-constexpr auto fx_op_loop = [](auto& turn) {
+constexpr auto fx_op_loop = fx_fetch_after([](auto& turn) {
     SuperFxState& fx = turn.fx;
     fx.sign_zero_source = --fx.r[R_LOOP_COUNT];
     if (fx.zero()) {
@@ -65,10 +65,12 @@ constexpr auto fx_op_loop = [](auto& turn) {
     } else {
         turn.template finish_into<R_PC>(fx.r[R_LOOP_START]);
     }
-};
+});
 
 template <unsigned n>
-constexpr auto fx_op_jmp = [](auto& turn) { turn.template finish_into<R_PC>(turn.fx.r[n]); };
+constexpr auto fx_op_jmp = fx_fetch_after([](auto& turn) {
+    turn.template finish_into<R_PC>(turn.fx.r[n]);
+});
 
 template <unsigned n>
 constexpr auto fx_op_ljmp = [](auto& turn) {
@@ -81,13 +83,13 @@ constexpr auto fx_op_ljmp = [](auto& turn) {
 };
 
 template <unsigned n>
-constexpr auto fx_op_link = fx_registers_only([](auto& turn) {
+constexpr auto fx_op_link = fx_fetch_after([](auto& turn) {
     turn.template finish_into<R_LINK>(turn.r15() + n);
 });
 
 // The bits only accumulate: ALT1 and then ALT2 is ALT3.
 template <uint16_t bits>
-constexpr auto fx_op_alt = fx_registers_only([](auto& turn) {
+constexpr auto fx_op_alt = fx_fetch_after([](auto& turn) {
     if constexpr (fx_after_prefix<decltype(turn)>) {
         const FxPrefix& prefix = turn.fx.prefix;
         turn.choose(fx_prefix(turn.table | bits, false, prefix.src_reg, prefix.dest_reg));
@@ -105,7 +107,7 @@ inline void fx_choose_registers(auto& turn, bool with, uint8_t src, uint8_t dest
 }
 
 template <unsigned n>
-constexpr auto fx_op_with = fx_registers_only([](auto& turn) {
+constexpr auto fx_op_with = fx_fetch_after([](auto& turn) {
     fx_choose_registers(turn, true, n, n, fx_is_special_destination(n));
 });
 
@@ -120,7 +122,7 @@ void fx_choose_one(auto& turn, uint8_t& reg, uint8_t n) {
 
 // After WITH, this is MOVE.
 template <unsigned n>
-constexpr auto fx_op_to = fx_registers_only([](auto& turn) {
+constexpr auto fx_op_to = fx_fetch_after([](auto& turn) {
     constexpr bool special = fx_is_special_destination(n);
     if constexpr (fx_after_prefix<decltype(turn)>) {
         if (turn.fx.prefix.with) return turn.template finish_into<n>(turn.source());
@@ -132,7 +134,7 @@ constexpr auto fx_op_to = fx_registers_only([](auto& turn) {
 
 // After WITH, this is MOVES, which copies the sign of the low byte to OV.
 template <unsigned n>
-constexpr auto fx_op_from = fx_registers_only([](auto& turn) {
+constexpr auto fx_op_from = fx_fetch_after([](auto& turn) {
     constexpr bool special = fx_is_special_source(n);
     if constexpr (fx_after_prefix<decltype(turn)>) {
         if (turn.fx.prefix.with) {

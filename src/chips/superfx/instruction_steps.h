@@ -149,23 +149,23 @@ struct FxTurn {
     }
 };
 
-// An instruction that changes nothing but registers, flags, the prefix and the bank registers, and
-// takes no bytes from behind its opcode. With no prefix it cannot jump either, nor store into code,
-// so the byte after it can be fetched when it is done, and the host needs no register to keep it in
-// meanwhile.
+// An instruction that takes no bytes from behind its opcode, stores nothing into RAM and leaves the
+// program bank alone. The byte after it can be fetched when it is done, from where R15 pointed when
+// it began, which is its delay slot even where it jumps. So the host needs no register to keep that
+// byte in meanwhile.
 template <typename Instruction>
-struct FxRegistersOnly : Instruction {};
+struct FxFetchAfter : Instruction {};
 
 template <typename Instruction>
-constexpr FxRegistersOnly<Instruction> fx_registers_only(Instruction instruction) {
+constexpr FxFetchAfter<Instruction> fx_fetch_after(Instruction instruction) {
     return {instruction};
 }
 
 template <typename Instruction>
-constexpr bool fx_is_registers_only = false;
+constexpr bool fx_fetches_after = false;
 
 template <typename Instruction>
-constexpr bool fx_is_registers_only<FxRegistersOnly<Instruction>> = true;
+constexpr bool fx_fetches_after<FxFetchAfter<Instruction>> = true;
 
 // What the handler table holds for an instruction, in a plain turn or one after a prefix. The next
 // byte is fetched before the instruction runs, so the byte behind a jump is executed too: the delay
@@ -173,7 +173,7 @@ constexpr bool fx_is_registers_only<FxRegistersOnly<Instruction>> = true;
 // predicts far better than one shared call.
 template <typename Instruction, bool prefixed, bool special = false>
 [[gnu::flatten]] void fx_step(SuperFxState& fx, uint32_t countdown, uint32_t pc) {
-    constexpr bool fetch_after = !prefixed && fx_is_registers_only<Instruction>;
+    constexpr bool fetch_after = fx_fetches_after<Instruction>;
     FxTurn<prefixed, special> turn(fx, countdown, pc);
     if constexpr (!fetch_after) turn.pipe = turn.fetch();
     Instruction{}(turn);

@@ -58,12 +58,12 @@ constexpr auto fx_op_sms = [](auto& turn) {
 };
 
 template <unsigned n>
-constexpr auto fx_op_ldw = fx_registers_only([](auto& turn) {
+constexpr auto fx_op_ldw = fx_fetch_after([](auto& turn) {
     turn.finish_with(fx_load_word(turn.fx, turn.fx.r[n]));
 });
 
 template <unsigned n>
-constexpr auto fx_op_ldb = fx_registers_only([](auto& turn) {
+constexpr auto fx_op_ldb = fx_fetch_after([](auto& turn) {
     turn.finish_with(low_byte(fx_load_word(turn.fx, turn.fx.r[n])));
 });
 
@@ -104,23 +104,23 @@ constexpr auto fx_op_sbk = [](auto& turn) {
 };
 
 constexpr auto fx_op_getb =
-    fx_registers_only([](auto& turn) { turn.finish_with(turn.fx.rom_buffer); });
+    fx_fetch_after([](auto& turn) { turn.finish_with(turn.fx.rom_buffer); });
 
-constexpr auto fx_op_getbh = fx_registers_only(
+constexpr auto fx_op_getbh = fx_fetch_after(
     [](auto& turn) { turn.finish_with(turn.fx.rom_buffer << 8 | low_byte(turn.source())); });
 
-constexpr auto fx_op_getbl = fx_registers_only(
+constexpr auto fx_op_getbl = fx_fetch_after(
     [](auto& turn) { turn.finish_with(high_byte(turn.source()) << 8 | turn.fx.rom_buffer); });
 
-constexpr auto fx_op_getbs = fx_registers_only(
-    [](auto& turn) { turn.finish_with(static_cast<int8_t>(turn.fx.rom_buffer)); });
+constexpr auto fx_op_getbs =
+    fx_fetch_after([](auto& turn) { turn.finish_with(static_cast<int8_t>(turn.fx.rom_buffer)); });
 
-constexpr auto fx_op_getc = fx_registers_only([](auto& turn) {
+constexpr auto fx_op_getc = fx_fetch_after([](auto& turn) {
     fx_set_colour(turn.fx, turn.fx.rom_buffer);
     turn.finish();
 });
 
-constexpr auto fx_op_ramb = fx_registers_only([](auto& turn) {
+constexpr auto fx_op_ramb = fx_fetch_after([](auto& turn) {
     SuperFxState& fx = turn.fx;
     fx.rambr = turn.source() & FX_RAM_BANK_MASK;
     fx.ram_bank_pointer = fx.ram_bank_table[fx.rambr];
@@ -128,7 +128,7 @@ constexpr auto fx_op_ramb = fx_registers_only([](auto& turn) {
 });
 
 // The ROM buffer keeps its byte from the old bank until R14 is written.
-constexpr auto fx_op_romb = fx_registers_only([](auto& turn) {
+constexpr auto fx_op_romb = fx_fetch_after([](auto& turn) {
     SuperFxState& fx = turn.fx;
     fx.rombr = turn.source() & FX_BANK_MASK;
     fx.rom_bank_pointer = fx.bank_table[fx.rombr];

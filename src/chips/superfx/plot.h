@@ -27,7 +27,7 @@ inline void fx_set_colour(SuperFxState& fx, uint8_t colour) {
     fx.plot_colours.valid = false;
 }
 
-constexpr auto fx_op_color = fx_registers_only([](auto& turn) {
+constexpr auto fx_op_color = fx_fetch_after([](auto& turn) {
     fx_set_colour(turn.fx, low_byte(turn.source()));
     turn.finish();
 });
@@ -35,7 +35,7 @@ constexpr auto fx_op_color = fx_registers_only([](auto& turn) {
 // Takes up new plot options.
 void fx_set_options(SuperFxState& fx, uint8_t options);
 
-constexpr auto fx_op_cmode = fx_registers_only([](auto& turn) {
+constexpr auto fx_op_cmode = fx_fetch_after([](auto& turn) {
     fx_set_options(turn.fx, low_byte(turn.source()));
     turn.finish();
 });
