@@ -143,6 +143,7 @@ TEST_F(SuperFxInstructions, EveryWriteOfR15IsAJumpWithADelaySlot) {
         {WITH + 8, TO + 15},
         {WITH + 15, FROM + 8},
         {FROM + 8, TO + 15, ADD + 0},
+        {TO + 15, ALT1, ADD + 8},
         {ALT1, IWT + 15, 0x10, 0},
         {ALT1, IBT + 15, 0x08},
         {WITH + 8, TO + 13, LOOP},

@@ -117,6 +117,26 @@ TEST_F(SuperFxPlot, TheColourOutlastsAStopButTheOptionsDoNot) {
     EXPECT_EQ(r(0), 5);
 }
 
+// Each pixel takes the colour, options and colour mode in force when it is plotted: a change
+// within a run, and a new mode for the colour that a run leaves behind.
+TEST_F(SuperFxPlot, EachPixelTakesTheColourInForceWhenItIsPlotted) {
+    Bytes expected(SRAM_SIZE, 0);
+    const Layout sixteen = {4, 128, 0}, all = {8, 128, 0};
+    for (const auto& [x, colour] : {std::pair{0U, 5U}, {1, 5}, {2, 3}, {3, 2}, {4, 1}}) {
+        sixteen.draw(expected, x, 0, colour);
+    }
+    all.draw(expected, 5, 0, 0x21);
+
+    mem_write_byte(OWNS_BUSES | COLOURS_16, SCMR);
+    set(1, 0);
+    run({IBT + 0, 0x65, COLOR, PLOT, PLOT, IBT + 0, 0x03, COLOR, PLOT, IBT + 0, DITHER, ALT1, COLOR,
+         IBT + 0, 0x21, COLOR, PLOT, PLOT});
+    mem_write_byte(OWNS_BUSES | COLOURS_256, SCMR);
+    run({PLOT});
+    EXPECT_EQ(r(1), 6);
+    EXPECT_TRUE(std::ranges::equal(expected, std::span(memory_map.sram, SRAM_SIZE)));
+}
+
 // LOOP jumping back to itself with PLOT in its delay slot fills a run of pixels, and must leave
 // what the same number of PLOTs one after another would.
 class SuperFxPlotLoop : public SuperFxPlot {

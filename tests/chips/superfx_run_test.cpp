@@ -166,6 +166,37 @@ TEST_F(SuperFxRun, ABudgetSuspendsTheProgramEvenBetweenAPrefixAndItsInstruction)
     EXPECT_EQ(std::tuple(r(3), running(), irq_pending()), std::tuple(1000, false, true));
 }
 
+// STW and two INCs of its register, the way a program stores words one after another, are three
+// instructions: also where the register wraps, where the store writes over the second INC, and
+// where the budget ends between them.
+TEST_F(SuperFxRun, AStoreAndTheStepsPastItAreThreeInstructions) {
+    set(0, 0x1234);
+    set(1, 0xFFFF);
+    run({STW + 1, INC + 1, INC + 1, STW + 1, INC + 1, INC + 1});
+    EXPECT_EQ(std::tuple(r(1), flags()), std::tuple(3, 0));
+    EXPECT_EQ(Bytes(memory_map.sram, memory_map.sram + 2), (Bytes{0x12, 0x34}));
+    EXPECT_EQ(Bytes(memory_map.sram + 0xFFFE, memory_map.sram + 0x10000), (Bytes{0x12, 0x34}));
+
+    // The first INC was fetched before the store; the second is INC R2 and a STOP by then.
+    constexpr uint16_t CODE = 0x2000;
+    std::ranges::copy(Bytes{STW + 1, INC + 1, INC + 1, STOP, STOP}, memory_map.sram + CODE);
+    set(0, 0x00D2);
+    set(1, CODE + 2);
+    set(2, 0);
+    start(0x70, CODE);
+    EXPECT_EQ(std::tuple(r(1), r(2), running()), std::tuple(CODE + 3, 1, false));
+
+    // With the NOP that begins a run, the budget ends after the first INC.
+    settings.superfx_budget = true;
+    set(1, 0x10);
+    Bytes code(347, NOP);
+    code.insert(code.end(), {STW + 1, INC + 1, INC + 1});
+    run(code);
+    EXPECT_EQ(std::tuple(r(1), running()), std::tuple(0x11, true));
+    resume();
+    EXPECT_EQ(std::tuple(r(1), running()), std::tuple(0x12, false));
+}
+
 TEST_F(SuperFxRun, AnEndlessProgramIsCutOffHoweverOftenItIsStarted) {
     // R1 counts the times that R12 has wrapped, 131072 instructions each.
     run({WITH + 15, TO + 13, LOOP, NOP, BRA, 0xFC, INC + 1});

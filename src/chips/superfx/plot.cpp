@@ -1,6 +1,7 @@
 #include "chips/superfx/plot.h"
 
 #include <algorithm>
+#include <cstring>
 #include <type_traits>
 
 #include "core/memory_map.h"
@@ -101,57 +102,95 @@ bool in_ram(uint8_t bank) {
 // so the turns that the burst has room for are taken here at once, up to the one that falls
 // through. A program in the GSU's RAM could overwrite itself with its pixels, so it is left to run
 // turn by turn. Returns the number of turns taken.
-uint32_t take_plot_loop(SuperFxState& fx, uint32_t& countdown) {
-    const uint16_t loop = fx.r[R_PC] - 1;  // where the pipe was filled from
-    if (fx.pipe != OPCODE_LOOP || fx.r[R_LOOP_START] != loop || in_ram(fx.pbr) ||
-        fx.program_bank_pointer[fx.r[R_PC]] != OPCODE_PLOT) {
+uint32_t take_plot_loop(auto& turn) {
+    SuperFxState& fx = turn.fx;
+    const uint16_t loop = turn.r15() - 1;  // where the pipe was filled from
+    if (turn.pipe != OPCODE_LOOP || fx.r[R_LOOP_START] != loop || in_ram(fx.pbr) ||
+        turn.fetch() != OPCODE_PLOT) {
         return 0;
     }
     const uint32_t turns_to_end = static_cast<uint16_t>(fx.r[R_LOOP_COUNT] - 1);
-    const uint32_t turns = std::min(turns_to_end, (countdown - 1) / 2);
+    const uint32_t turns = std::min(turns_to_end, (turn.countdown - 1) / 2);
     if (turns == 0) return 0;
-    countdown -= 2 * turns;
+    turn.countdown -= 2 * turns;
     fx.sign_zero_source = fx.r[R_LOOP_COUNT] -= turns;
     return turns;
 }
 
+// A pair's two bytes of a character row sit side by side at an even address: the RAM begins on a
+// bank, and every character, screen base and row within a character starts at an even offset. So
+// the host changes them both at once, which even a processor that cannot load a word from any
+// address can do.
+void draw_in_pair(uint8_t* row, uint32_t pattern, uint32_t covered) {
+    auto* bytes = static_cast<uint8_t*>(__builtin_assume_aligned(row, 2));
+    uint16_t pair;
+    std::memcpy(&pair, bytes, sizeof pair);
+    pair = static_cast<uint16_t>((pair & ~covered) | (pattern & covered));
+    std::memcpy(bytes, &pair, sizeof pair);
+}
+
+// The plane bytes of a character row for `planes` planes, plane i in byte i.
+template <unsigned planes>
+using PlaneBytes = std::conditional_t<planes == 8, uint64_t, uint32_t>;
+
+template <unsigned planes>
+[[gnu::noinline]] void work_out_plot_colours(SuperFxState& fx) {
+    FxPlotColours& colours = fx.plot_colours;
+    // Dither gives the pixels where x + y is odd the high nibble, like one colour of a chessboard.
+    const uint8_t colour = fx.colr;
+    const bool dither = planes < 8 && (fx.por & POR_DITHER);
+    const uint8_t other_colour = dither ? colour >> 4 : colour;
+    const auto each_plane = [](uint8_t pixels) {
+        return pixels * static_cast<PlaneBytes<planes>>(0x0101010101010101);
+    };
+    for (unsigned parity = 0; parity < 2; ++parity) {
+        uint8_t own_pixels = parity == 0 ? 0xAA : 0x55;  // the leftmost pixel is the top bit
+        uint8_t other_pixels = ~own_pixels;
+        if (is_transparent<planes>(colour, fx.por)) own_pixels = 0;
+        if (is_transparent<planes>(other_colour, fx.por)) other_pixels = 0;
+        colours.drawn[parity] = own_pixels | other_pixels;
+        const PlaneBytes<planes> pattern =
+            (static_cast<PlaneBytes<planes>>(solid_planes[colour]) & each_plane(own_pixels)) |
+            (static_cast<PlaneBytes<planes>>(solid_planes[other_colour]) &
+             each_plane(other_pixels));
+        std::array<uint8_t, 8> bytes{};
+        for (unsigned plane = 0; plane < planes; ++plane) {
+            bytes[plane] = static_cast<uint8_t>(pattern >> 8 * plane);
+        }
+        std::memcpy(colours.pairs[parity].data(), bytes.data(), bytes.size());
+    }
+    colours.valid = true;
+}
+
+// Kept out of line, where it does not take the host registers that the drawing needs.
+template <unsigned planes>
+const FxPlotColours& plot_colours(SuperFxState& fx) {
+    if (!fx.plot_colours.valid) work_out_plot_colours<planes>(fx);
+    return fx.plot_colours;
+}
+
 // Draws `count` pixels from x to the right, wrapping from 255 to 0, as that many PLOTs would.
 template <unsigned planes>
-void draw_run(const SuperFxState& fx, uint32_t x, uint32_t count) {
+void draw_run(SuperFxState& fx, uint32_t x, uint32_t count) {
     const size_t y = low_byte(fx.r[R_PLOT_Y]);
     if (y >= fx.screen.screen_height) return;
     // Past the width of the screen a run only draws the same pixels again in the same colours.
     count = std::min(count, SCREEN_WIDTH);
 
-    // Dither gives the pixels where x + y is odd the high nibble, like one colour of a chessboard.
-    const uint8_t colour = fx.colr;
-    const bool dither = planes < 8 && (fx.por & POR_DITHER);
-    const uint8_t other_colour = dither ? colour >> 4 : colour;
-    uint8_t own_pixels = y % 2 == 0 ? 0xAA : 0x55;  // the leftmost pixel is the top bit
-    uint8_t other_pixels = ~own_pixels;
-    if (is_transparent<planes>(colour, fx.por)) own_pixels = 0;
-    if (is_transparent<planes>(other_colour, fx.por)) other_pixels = 0;
-    const uint8_t drawn = own_pixels | other_pixels;
+    const FxPlotColours& colours = plot_colours<planes>(fx);
+    const uint8_t drawn = colours.drawn[y % 2];
     if (drawn == 0) return;
-
-    // What each plane byte of a character row gets where the run covers it, plane i in byte i.
-    using PlaneBytes = std::conditional_t<planes == 8, uint64_t, uint32_t>;
-    const auto each_plane = [](uint8_t pixels) {
-        return pixels * static_cast<PlaneBytes>(0x0101010101010101);
-    };
-    const PlaneBytes pattern =
-        (static_cast<PlaneBytes>(solid_planes[colour]) & each_plane(own_pixels)) |
-        (static_cast<PlaneBytes>(solid_planes[other_colour]) & each_plane(other_pixels));
+    const std::array<uint16_t, 4>& pairs = colours.pairs[y % 2];
 
     const FxScreenTables& tables = *fx.screen.tables;
     uint8_t* const line = fx.screen.screen_base + tables.row_offset[y];
     while (count != 0) {
         const uint32_t first = x % 8, length = std::min(count, 8 - first);
         const uint8_t covered = (0xFF >> first) & ~(0xFF >> (first + length)) & drawn;
+        const uint32_t in_both = covered * 0x0101U;
         uint8_t* row = line + tables.column_offset[x];
-        for (unsigned plane = 0; plane < planes; ++plane) {
-            uint8_t& byte = row[plane_offset(plane)];
-            byte = (byte & ~covered) | (static_cast<uint8_t>(pattern >> 8 * plane) & covered);
+        for (unsigned pair = 0; pair < planes / 2; ++pair) {
+            draw_in_pair(row + pair * PAIR_SIZE, pairs[pair], in_both);
         }
         x = (x + length) % SCREEN_WIDTH;
         count -= length;
@@ -159,59 +198,84 @@ void draw_run(const SuperFxState& fx, uint32_t x, uint32_t count) {
 }
 
 template <unsigned planes>
-void fx_plot(SuperFxState& fx, uint32_t& countdown) {
-    fx_finish(fx);
-    const uint32_t x = low_byte(fx.r[R_PLOT_X]);
-    const uint32_t count = 1 + take_plot_loop(fx, countdown);
-    fx.r[R_PLOT_X] += count;
-    draw_run<planes>(fx, x, count);
-}
+struct Plot {
+    void operator()(auto& turn) const {
+        SuperFxState& fx = turn.fx;
+        turn.finish();
+        const uint32_t x = low_byte(fx.r[R_PLOT_X]);
+        const uint32_t count = 1 + take_plot_loop(turn);
+        fx.r[R_PLOT_X] += count;
+        draw_run<planes>(fx, x, count);
+    }
+};
 
 template <unsigned planes>
-void fx_rpix(SuperFxState& fx) {
-    const size_t x = low_byte(fx.r[R_PLOT_X]);
-    const size_t y = low_byte(fx.r[R_PLOT_Y]);
-    if (y >= fx.screen.screen_height) return fx_finish(fx);
+struct ReadPixel {
+    void operator()(auto& turn) const {
+        const SuperFxState& fx = turn.fx;
+        const size_t x = low_byte(fx.r[R_PLOT_X]);
+        const size_t y = low_byte(fx.r[R_PLOT_Y]);
+        if (y >= fx.screen.screen_height) return turn.finish();
 
-    const uint8_t* row = pixel_row(fx.screen, x, y);
-    const uint16_t mask = fx.screen.tables->pixel_mask[x];
-    uint16_t colour = 0;
-    for (unsigned plane = 0; plane < planes; ++plane) {
-        if (row[plane_offset(plane)] & mask) colour |= 1 << plane;
+        const uint8_t* row = pixel_row(fx.screen, x, y);
+        const uint16_t mask = fx.screen.tables->pixel_mask[x];
+        uint16_t colour = 0;
+        for (unsigned plane = 0; plane < planes; ++plane) {
+            if (row[plane_offset(plane)] & mask) colour |= 1 << plane;
+        }
+        turn.finish_with(colour);
     }
-    fx_finish_with(fx, colour);
+};
+
+struct PlotSprite {
+    void operator()(auto&) const {
+        diagnostic_print(diagnostic_streams.output, "ERROR fx_plot_obj called\n");
+    }
+};
+
+struct ReadSpritePixel {
+    void operator()(auto&) const {
+        diagnostic_print(diagnostic_streams.output, "ERROR fx_rpix_obj called\n");
+    }
+};
+
+constexpr Plot<2> fx_plot_4col;
+constexpr ReadPixel<2> fx_rpix_4col;
+constexpr Plot<4> fx_plot_16col;
+constexpr ReadPixel<4> fx_rpix_16col;
+constexpr Plot<8> fx_plot_256col;
+constexpr ReadPixel<8> fx_rpix_256col;
+constexpr PlotSprite fx_plot_obj;
+constexpr ReadSpritePixel fx_rpix_obj;
+
+// By colour mode. No mode selects the last: the screen tables take care of the sprite layout.
+struct PixelRoutines {
+    FxStep plain_plot, plot, rpix, special_plot, special_rpix;
+};
+
+template <typename Plot, typename ReadPixel>
+constexpr PixelRoutines pixel_routines(Plot, ReadPixel) {
+    return {fx_step<Plot, false>, fx_step<Plot, true>, fx_step<ReadPixel, true>,
+            fx_step<Plot, true, true>, fx_step<ReadPixel, true, true>};
 }
 
-constexpr FxCountingHandler fx_plot_4col = fx_plot<2>;
-constexpr FxHandler fx_rpix_4col = fx_rpix<2>;
-constexpr FxCountingHandler fx_plot_16col = fx_plot<4>;
-constexpr FxHandler fx_rpix_16col = fx_rpix<4>;
-constexpr FxCountingHandler fx_plot_256col = fx_plot<8>;
-constexpr FxHandler fx_rpix_256col = fx_rpix<8>;
-
-void fx_plot_obj(SuperFxState&) {
-    diagnostic_print(diagnostic_streams.output, "ERROR fx_plot_obj called\n");
-}
-
-void fx_rpix_obj(SuperFxState&) {
-    diagnostic_print(diagnostic_streams.output, "ERROR fx_rpix_obj called\n");
-}
-
-// By colour mode. No mode selects the last pair: the screen tables take care of the sprite layout.
-constexpr struct {
-    FxStep plot, rpix;
-} fx_pixel_table[] = {
-    {fx_step<fx_plot_4col>, fx_step<fx_rpix_4col>},
-    {fx_step<fx_plot_16col>, fx_step<fx_rpix_16col>},
-    {fx_step<fx_plot_16col>, fx_step<fx_rpix_16col>},
-    {fx_step<fx_plot_256col>, fx_step<fx_rpix_256col>},
-    {fx_step<fx_plot_obj>, fx_step<fx_rpix_obj>},
+constexpr PixelRoutines fx_pixel_table[] = {
+    pixel_routines(fx_plot_4col, fx_rpix_4col),   pixel_routines(fx_plot_16col, fx_rpix_16col),
+    pixel_routines(fx_plot_16col, fx_rpix_16col), pixel_routines(fx_plot_256col, fx_rpix_256col),
+    pixel_routines(fx_plot_obj, fx_rpix_obj),
 };
 
 void install_pixel_routines(SuperFxState& fx) {
-    const auto& [plot, rpix] = fx_pixel_table[fx.screen.colour_mode];
-    fx.handler_table[OPCODE_PLOT] = fx.handler_table[SFR_ALT2 | OPCODE_PLOT] = plot;
-    fx.handler_table[SFR_ALT1 | OPCODE_PLOT] = fx.handler_table[SFR_ALT3 | OPCODE_PLOT] = rpix;
+    const PixelRoutines& routines = fx_pixel_table[fx.screen.colour_mode];
+    fx.handler_table[FX_PLAIN_TABLE + OPCODE_PLOT] = routines.plain_plot;
+    constexpr uint16_t alt_bits[] = {0, SFR_ALT1, SFR_ALT2, SFR_ALT3};
+    for (const unsigned alt : alt_bits) {
+        const bool rpix = (alt & SFR_ALT1) != 0;
+        fx.handler_table[FX_PREFIX_TABLES + alt + OPCODE_PLOT] =
+            rpix ? routines.rpix : routines.plot;
+        fx.handler_table[FX_SPECIAL_PREFIX_TABLES + alt + OPCODE_PLOT] =
+            rpix ? routines.special_rpix : routines.special_plot;
+    }
 }
 
 uint32_t screen_size(const FxScreen& screen) {
@@ -233,10 +297,11 @@ void fx_select_screen(SuperFxState& fx, uint8_t scmr, uint8_t scbr) {
 
     install_pixel_routines(fx);
     update_layout(fx);
+    fx.plot_colours.valid = false;
 }
 
-void fx_op_cmode(SuperFxState& fx) {
-    fx.por = low_byte(fx_source(fx));
+void fx_set_options(SuperFxState& fx, uint8_t options) {
+    fx.por = options;
+    fx.plot_colours.valid = false;
     update_layout(fx);
-    fx_finish(fx);
 }

@@ -24,11 +24,18 @@ inline void fx_set_colour(SuperFxState& fx, uint8_t colour) {
     if (fx.por & POR_HIGH_NIBBLE) colour = (colour & COLR_HIGH) | colour >> 4;
     if (fx.por & POR_FREEZE_HIGH) colour = (fx.colr & COLR_HIGH) | (colour & COLR_LOW);
     fx.colr = colour;
+    fx.plot_colours.valid = false;
 }
 
-inline void fx_op_color(SuperFxState& fx) {
-    fx_set_colour(fx, low_byte(fx_source(fx)));
-    fx_finish(fx);
-}
+constexpr auto fx_op_color = fx_fetch_after([](auto& turn) {
+    fx_set_colour(turn.fx, low_byte(turn.source()));
+    turn.finish();
+});
 
-void fx_op_cmode(SuperFxState& fx);
+// Takes up new plot options.
+void fx_set_options(SuperFxState& fx, uint8_t options);
+
+constexpr auto fx_op_cmode = fx_fetch_after([](auto& turn) {
+    fx_set_options(turn.fx, low_byte(turn.source()));
+    turn.finish();
+});

@@ -11,17 +11,28 @@ namespace {
 constexpr uint16_t SFR_UNPACKED =
     SFR_ZERO | SFR_CARRY | SFR_SIGN | SFR_OVERFLOW | SFR_ALT3 | SFR_WITH;
 
+unsigned prefix_tables(const SuperFxState& fx, uint16_t sfr) {
+    const bool special =
+        fx_is_special_source(fx.prefix.src_reg) || fx_is_special_destination(fx.prefix.dest_reg);
+    return fx_prefix_tables(FX_PREFIX_TABLES | (sfr & SFR_ALT3), special);
+}
+
 void unpack_status(SuperFxState& fx, uint16_t sfr) {
     fx.set_sign_and_zero((sfr & SFR_SIGN) != 0, (sfr & SFR_ZERO) != 0);
     fx.carry = (sfr & SFR_CARRY) != 0;
     fx.overflow_source = (sfr & SFR_OVERFLOW) ? FX_SIGN_BIT : 0;
-    fx.prefix.alt = (sfr & SFR_ALT3) >> FX_ALT_SHIFT;
-    fx.prefix.with = (sfr & SFR_WITH) != 0;
+    // What TO and FROM chose outlives a run, which can end inside a prefix.
+    const FxPrefix prefix = fx_prefix(prefix_tables(fx, sfr), (sfr & SFR_WITH) != 0,
+                                      fx.prefix.src_reg, fx.prefix.dest_reg);
+    const bool none =
+        (sfr & (SFR_ALT3 | SFR_WITH)) == 0 && prefix.src_reg == 0 && prefix.dest_reg == 0;
+    fx.prefix = none ? FX_NO_PREFIX : prefix;
     fx.sfr = sfr & ~SFR_UNPACKED;
 }
 
 uint16_t packed_status(const SuperFxState& fx) {
-    uint16_t sfr = fx.sfr | fx.prefix.alt << FX_ALT_SHIFT | (fx.prefix.with ? SFR_WITH : 0);
+    const uint16_t alt = (fx.prefix.table << FX_ALT_SHIFT) & SFR_ALT3;
+    uint16_t sfr = fx.sfr | alt | (fx.prefix.with ? SFR_WITH : 0);
     if (fx.zero()) sfr |= SFR_ZERO;
     if (fx.carry) sfr |= SFR_CARRY;
     if (fx.sign()) sfr |= SFR_SIGN;

@@ -32,22 +32,61 @@ constexpr unsigned FX_RAM_BANK_COUNT = 4;
 constexpr uint8_t FX_OPCODE_NOP = 0x01;
 constexpr uint16_t FX_SIGN_BIT = 0x8000;
 
-// What the prefix instructions have chosen for the next one. All zero when nothing is chosen, and
-// laid out so that clearing it is a single store. A 64-bit host stores eight bytes as cheaply as
-// four, and saves a shift at every dispatch when ALT1 and ALT2 stay where SFR has them; a 32-bit
-// processor needs the whole prefix in one word.
+// What the prefix instructions have chosen for the next one, laid out so that clearing it is a
+// single store. A 64-bit host stores eight bytes as cheaply as four, and saves a shift at every
+// dispatch when the table's offset is kept whole; a 32-bit processor needs the whole prefix in one
+// word.
 constexpr bool FX_WIDE_PREFIX = sizeof(void*) >= 8;
 constexpr unsigned FX_ALT_SHIFT = FX_WIDE_PREFIX ? 0 : 8;
 
+// Which of the handler tables the next opcode is looked up in. With no prefix in force, it is the
+// first, whose instructions know that they work on R0 alone and have no prefix to clear, which is
+// what most of them do. After a prefix it is one of four, by the ALT bits, in one of two sets. In
+// the second, the prefix has chosen R15 to read, or R14 or R15 to write, and the instructions see
+// R15 in its host register and the ROM buffer follow R14. In the first, whose instructions need not
+// look, it has chosen neither.
+constexpr unsigned FX_TABLE_SIZE = 256;
+constexpr unsigned FX_PLAIN_TABLE = 0;
+constexpr unsigned FX_PREFIX_TABLES = 0x400;
+constexpr unsigned FX_SPECIAL_PREFIX_TABLES = 0x800;
+
+constexpr bool fx_is_special_source(unsigned n) {
+    return n == R_PC;
+}
+
+constexpr bool fx_is_special_destination(unsigned n) {
+    return n >= R_ROM_ADDRESS;
+}
+
+// The tables of a prefix in `tables`, after it has chosen a register that may be special.
+constexpr unsigned fx_prefix_tables(unsigned tables, bool special) {
+    return special ? FX_SPECIAL_PREFIX_TABLES | (tables & SFR_ALT3) : tables;
+}
+
 struct FxPrefix {
-    // SFR_ALT1 and SFR_ALT2, moved down by `FX_ALT_SHIFT`; SFR_WITH, as 1.
-    std::conditional_t<FX_WIDE_PREFIX, uint32_t, uint8_t> alt;
-    std::conditional_t<FX_WIDE_PREFIX, uint16_t, bool> with;
+    // The table's offset, moved down by `FX_ALT_SHIFT`.
+    std::conditional_t<FX_WIDE_PREFIX, uint32_t, uint8_t> table;
+    std::conditional_t<FX_WIDE_PREFIX, uint16_t, bool> with;  // SFR_WITH
     uint8_t src_reg, dest_reg;
 };
 static_assert(sizeof(FxPrefix) == (FX_WIDE_PREFIX ? 8 : 4));
 
+constexpr FxPrefix fx_prefix(unsigned table, bool with, uint8_t src_reg, uint8_t dest_reg) {
+    return {static_cast<decltype(FxPrefix::table)>(table >> FX_ALT_SHIFT), with, src_reg, dest_reg};
+}
+
+constexpr FxPrefix FX_NO_PREFIX = fx_prefix(FX_PLAIN_TABLE, false, 0, 0);
+
 struct FxScreenTables;
+
+// What PLOT draws into a character row, worked out again only when COLR, POR or the colour mode
+// has changed. Dither makes it differ between even and odd lines.
+struct FxPlotColours {
+    // By y % 2: each pair of planes, its two bytes as they lie in memory.
+    std::array<std::array<uint16_t, 4>, 2> pairs;
+    std::array<uint8_t, 2> drawn;  // by y % 2: the pixels that are not transparent
+    bool valid;
+};
 
 // The bitmap that PLOT and RPIX work on.
 struct FxScreen {
@@ -58,28 +97,25 @@ struct FxScreen {
     const FxScreenTables* tables;
 };
 
-// What an instruction does. The few that end a burst early, or take several turns of a loop at
-// once, are given the countdown too, and those that take bytes from behind their opcode the pipe.
-using FxHandler = void (*)(SuperFxState&);
-using FxCountingHandler = void (*)(SuperFxState&, uint32_t& countdown);
-using FxFetchingHandler = void (*)(SuperFxState&, uint8_t& pipe);
-
 // An instruction with its fetch and the passing on to the next. The countdown of instructions left
-// in the burst, the current one included, travels in a host register from one to the next rather
-// than through the record.
-using FxStep = void (*)(SuperFxState&, uint32_t countdown);
+// in the burst, the current one included, and R15 travel in host registers from one to the next
+// rather than through the record. R15 is kept in the top half of its word, where it wraps at the
+// end of its bank by itself.
+using FxStep = void (*)(SuperFxState&, uint32_t countdown, uint32_t pc);
 
-// Four tables of 256, indexed by the ALT bits of SFR and the opcode.
-using FxHandlerTable = std::array<FxStep, 1024>;
+// The table for no prefix, and the two sets of four for the ALT bits of SFR, indexed by them and
+// the opcode.
+using FxHandlerTable = std::array<FxStep, FX_SPECIAL_PREFIX_TABLES + SFR_ALT3 + FX_TABLE_SIZE>;
 extern const FxHandlerTable fx_handler_table;
 
 struct SuperFxState {
-    std::array<uint16_t, 16> r;
+    std::array<uint16_t, 16> r;  // R15 only where a burst ends; it runs in a host register
     FxPrefix prefix;
     uint8_t pipe;        // the next opcode, fetched while its predecessor runs; between bursts
     uint8_t rom_buffer;  // the byte at ROMBR:R14
     uint8_t colr;        // the plot colour
     uint8_t por;         // the plot options
+    FxPlotColours plot_colours;
 
     // The flags are left as the values they follow from, and worked out only when asked for.
     uint32_t sign_zero_source;  // the last result; see `set_sign_and_zero`
