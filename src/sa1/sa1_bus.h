@@ -2,8 +2,6 @@
 // Addresses have 24 bits; any higher ones are ignored.
 #pragma once
 
-#include <array>
-#include <bit>
 #include <cstdint>
 
 #include "core/bus_access.h"
@@ -26,32 +24,9 @@ bool sa1_in_plain_memory(const BlockMap& map, uint32_t address, Position& positi
     return is_memory(entry) && !crosses_block<Word>(address);
 }
 
-// What the SA-1 has written to memory while it ran ahead: the two bytes at each place that it
-// wrote, as they were before. Undone from the last, a byte write's neighbour in the same memory
-// comes back as it was.
-struct Sa1Undo {
-    Position position;
-    uint16_t bytes;
-};
-
-// No instruction makes more than four writes, and an interrupt's entry as many, so a slice makes
-// at most this many.
-constexpr uint32_t SA1_SLICE_WRITES = 4 * (SA1_SLICE_LENGTH + 1);
-
-// The log goes round, so that a write need not ask whether the SA-1 runs ahead: in step, what it
-// notes is never read. Ahead, it is cleared first, and a lead has room for all of its writes.
-struct Sa1UndoLog {
-    static constexpr uint32_t SIZE = std::bit_ceil(SA1_LEAD_SLICES * SA1_SLICE_WRITES);
-    uint32_t count;
-    std::array<Sa1Undo, SIZE> entries;
-
-    Sa1Undo& operator[](uint32_t index) { return entries[index % SIZE]; }
-};
-inline Sa1UndoLog sa1_undo_log;
-
 // Before the SA-1 writes the arena at `position`.
 inline void sa1_note_write(Position position) {
-    sa1_undo_log[sa1_undo_log.count++] = {position, load_le<uint16_t>(memory_map.arena + position)};
+    sa1_undo_log[sa1_lead.writes++] = {position, load_le<uint16_t>(sa1_records.arena + position)};
 }
 
 // Writes the bytes that the write protection lets the SA-1 write.
@@ -60,7 +35,7 @@ void sa1_write_guarded(Word value, Position position) {
     for (unsigned i = 0; i < sizeof(Word); ++i) {
         if (sa1_refuses_sa1(position + i)) continue;
         sa1_note_write(position + i);
-        memory_map.arena[position + i] = static_cast<uint8_t>(value >> 8 * i);
+        sa1_records.arena[position + i] = static_cast<uint8_t>(value >> 8 * i);
     }
 }
 
@@ -75,7 +50,7 @@ bool sa1_write_memory(Word value, uint32_t address) {
         return true;
     }
     sa1_note_write(position);
-    store_le(memory_map.arena + position, value);
+    store_le(sa1_records.arena + position, value);
     return true;
 }
 
@@ -102,7 +77,7 @@ inline void sa1_set_code_base(uint32_t address) {
         sa1_state.pc_base = sa1_served_code_base(entry, address);
         if (sa1_runs_work_ram(sa1_state.pc_base)) sa1_held_back();
     }
-    sa1_state.code = memory_map.arena + sa1_state.pc_base;
+    sa1_state.code = sa1_records.arena + sa1_state.pc_base;
 }
 
 // Points the SA-1's program counter at `address`.

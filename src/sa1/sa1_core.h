@@ -7,28 +7,11 @@
 
 #include "sa1/sa1.h"
 
-// Executes the instruction at the program counter `pc`, whose bytes are at `instruction`, and goes
-// on to the next while its slice lasts.
-using Sa1Handler = void (*)(const uint8_t* instruction, uint32_t pc);
-using Sa1OpTable = std::array<Sa1Handler, 256>;
-
-// The SA-1 runs up to three instructions after each of the main CPU's.
-constexpr int SA1_SLICE_LENGTH = 3;
-
 // By the widths of the accumulator and the indexes: 8 and 8, 8 and 16, 16 and 16, 16 and 8. Then
 // the same four for the second instruction of a slice, and for the third.
 constexpr int SA1_WIDTHS = 4;
 constexpr int SA1_OP_TABLES = SA1_WIDTHS * SA1_SLICE_LENGTH;
 extern const std::array<Sa1OpTable, SA1_OP_TABLES> sa1_op_tables;
-
-// N, V, Z and C in `sa1_registers.p` are stale.
-struct Sa1Flags {
-    const Sa1OpTable* op_table;  // null until the SA-1 is first started
-    bool carry, overflow;
-    uint16_t not_zero;  // the last result
-    uint8_t negative;   // and its top byte
-};
-inline Sa1Flags sa1_flags;
 
 inline bool sa1_has_started() {
     return sa1_flags.op_table != nullptr;

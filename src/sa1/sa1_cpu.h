@@ -24,13 +24,20 @@ struct Sa1Cpu {
     static constexpr bool READS_IMMEDIATE_ADDEND_AS_DATA = true;
 
     const uint8_t* operand;
-    uint16_t program_counter;
+    uint32_t program_counter;  // in the bank's 64 KB where it is looked at
+    // What the next instruction runs from, which only jumps and changes of the widths change.
+    const uint8_t* code;
+    const Sa1OpTable* tables = sa1_flags.op_table;
     // The instruction may have stopped the SA-1: by a served write, which can reach its control
     // register, by WAI, or by the idle halt. Reading stops nothing.
     bool may_stop = false;
 
-    void store() const { r.pc = program_counter; }
-    void reload() { program_counter = r.pc; }
+    void store() const { r.pc = pc(); }
+    void reload() {
+        program_counter = r.pc;
+        code = sa1_state.code;
+        tables = sa1_flags.op_table;
+    }
 
     // Before a call that may reset or stop the SA-1.
     void hand_over() {
@@ -46,7 +53,7 @@ struct Sa1Cpu {
         return w65816::operand_at<BYTES>(operand);
     }
 
-    uint16_t pc() const { return program_counter; }
+    uint16_t pc() const { return offset_of(program_counter); }
     void repeat_instruction(int length) { program_counter -= length; }
     static void idle(int /*operations*/ = 1) {}
 
@@ -56,7 +63,7 @@ struct Sa1Cpu {
     Word read(uint32_t address) {
         Position position = 0;
         if (sa1_in_plain_memory<Word>(sa1_state.read_map, address, position)) [[likely]]
-            return load_le<Word>(memory_map.arena + position);
+            return load_le<Word>(sa1_records.arena + position);
         store();
         const Word value = sizeof(Word) == 2 ? sa1_read_word(address) : sa1_read_byte(address);
         reload();
@@ -134,11 +141,12 @@ struct Sa1Cpu {
         sa1_flags.negative = sizeof(Word) == 2 ? high_byte(result) : result;
     }
 
-    static void set_status(uint8_t p) {
+    void set_status(uint8_t p) {
         set_byte(r.p, 0, p);
         sa1_unpack_p();
         w65816::apply_register_widths(r);
         sa1_select_op_table();
+        tables = sa1_flags.op_table;
     }
 
     template <typename Word>
@@ -158,6 +166,7 @@ struct Sa1Cpu {
     void go_to(uint32_t address) {
         program_counter = offset_of(address);
         sa1_set_code_base(address);
+        code = sa1_state.code;
     }
 
     void branch_if(bool condition, int8_t displacement) {
@@ -172,7 +181,7 @@ struct Sa1Cpu {
     // Waiting.
 
     void check_for_wait_loop() {
-        if (sa1_state.pc_base + program_counter == sa1_state.wait_address) [[unlikely]] {
+        if (sa1_state.pc_base + pc() == sa1_state.wait_address) [[unlikely]] {
             hand_over();
             sa1_note_wait_loop();
             reload();
