@@ -92,12 +92,28 @@ struct Sa1Lead {
     uint32_t writes;    // noted in the undo log
 };
 
+struct Sa1Records;
+
+// How the handlers find `sa1_records`. The handheld's code reaches a record quicker through a
+// register than from its own address, so there the handlers hand its address on to one another.
+// This host reaches it from the code's address at no cost, and hands on nothing.
+struct Sa1RecordsAtAddress {
+    explicit Sa1RecordsAtAddress(Sa1Records* /*always sa1_records*/) {}
+    Sa1Records& operator*() const;
+};
+#ifdef __arm__
+using Sa1RecordsArgument = Sa1Records*;
+#else
+using Sa1RecordsArgument = Sa1RecordsAtAddress;
+#endif
+
 // Executes the instruction at the program counter `pc` of the code at `code`, and goes on to the
 // next while its slice lasts. `tables` are the handlers for the present register widths, as
 // `Sa1Flags.op_table` has them: the handlers hand these over to one another in host registers,
 // and look them up again only where they change.
 struct Sa1OpTable;
-using Sa1Handler = void (*)(const uint8_t* code, uint32_t pc, const Sa1OpTable* tables);
+using Sa1Handler = void (*)(const uint8_t* code, uint32_t pc, const Sa1OpTable* tables,
+                            Sa1RecordsArgument records);
 struct Sa1OpTable : std::array<Sa1Handler, 256> {};
 
 // N, V, Z and C in `sa1_registers.p` are stale.
@@ -150,6 +166,10 @@ struct Sa1Records {
 // Defined once, not inline, and hidden, as the handheld reaches such a record from the code's own
 // address, where another would first look up its address in a table.
 [[gnu::visibility("hidden")]] extern Sa1Records sa1_records;
+
+inline Sa1Records& Sa1RecordsAtAddress::operator*() const {
+    return sa1_records;
+}
 
 inline constexpr Sa1CpuRegisters& sa1_registers = sa1_records.registers;
 inline constexpr Sa1Flags& sa1_flags = sa1_records.flags;

@@ -24,33 +24,37 @@ bool sa1_in_plain_memory(const BlockMap& map, uint32_t address, Position& positi
     return is_memory(entry) && !crosses_block<Word>(address);
 }
 
+// The instruction handlers are given the records' address, which the rest of the bus finds for
+// itself.
+
 // Before the SA-1 writes the arena at `position`.
-inline void sa1_note_write(Position position) {
-    sa1_undo_log[sa1_lead.writes++] = {position, load_le<uint16_t>(sa1_records.arena + position)};
+inline void sa1_note_write(Position position, Sa1Records& records = sa1_records) {
+    records.undo_log[records.lead.writes++] = {position,
+                                               load_le<uint16_t>(records.arena + position)};
 }
 
 // Writes the bytes that the write protection lets the SA-1 write.
 template <typename Word>
-void sa1_write_guarded(Word value, Position position) {
+void sa1_write_guarded(Word value, Position position, Sa1Records& records = sa1_records) {
     for (unsigned i = 0; i < sizeof(Word); ++i) {
         if (sa1_refuses_sa1(position + i)) continue;
-        sa1_note_write(position + i);
-        sa1_records.arena[position + i] = static_cast<uint8_t>(value >> 8 * i);
+        sa1_note_write(position + i, records);
+        records.arena[position + i] = static_cast<uint8_t>(value >> 8 * i);
     }
 }
 
 // False, with nothing written, unless the whole of `value` lies in one block of plain memory.
 template <typename Word>
-bool sa1_write_memory(Word value, uint32_t address) {
+bool sa1_write_memory(Word value, uint32_t address, Sa1Records& records = sa1_records) {
     Position position = 0;
-    if (!sa1_in_plain_memory<Word>(sa1_state.write_map, address, position)) [[unlikely]]
+    if (!sa1_in_plain_memory<Word>(records.state.write_map, address, position)) [[unlikely]]
         return false;
-    if (sa1_state.sa1_writes_guarded) [[unlikely]] {
-        sa1_write_guarded(value, position);
+    if (records.state.sa1_writes_guarded) [[unlikely]] {
+        sa1_write_guarded(value, position, records);
         return true;
     }
-    sa1_note_write(position);
-    store_le(sa1_records.arena + position, value);
+    sa1_note_write(position, records);
+    store_le(records.arena + position, value);
     return true;
 }
 
@@ -66,18 +70,19 @@ inline void sa1_forget_code_block() {
 
 // The SA-1 fetches code at `address` from the memory found there until the next jump. A jump
 // within the block of the last one finds the same.
-inline void sa1_set_code_base(uint32_t address) {
+inline void sa1_set_code_base(uint32_t address, Sa1Records& records = sa1_records) {
+    Sa1State& state = records.state;
     const uint32_t block = block_of(address);
-    if (block == sa1_state.code_block) return;
-    sa1_state.code_block = block;
-    const MapEntry entry = sa1_state.read_map[block];
+    if (block == state.code_block) return;
+    state.code_block = block;
+    const MapEntry entry = state.read_map[block];
     if (is_memory(entry)) [[likely]] {
-        sa1_state.pc_base = entry;
+        state.pc_base = entry;
     } else {
-        sa1_state.pc_base = sa1_served_code_base(entry, address);
-        if (sa1_runs_work_ram(sa1_state.pc_base)) sa1_held_back();
+        state.pc_base = sa1_served_code_base(entry, address);
+        if (sa1_runs_work_ram(state.pc_base)) sa1_held_back();
     }
-    sa1_state.code = sa1_records.arena + sa1_state.pc_base;
+    state.code = records.arena + state.pc_base;
 }
 
 // Points the SA-1's program counter at `address`.

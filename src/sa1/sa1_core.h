@@ -17,26 +17,28 @@ inline bool sa1_has_started() {
     return sa1_flags.op_table != nullptr;
 }
 
-inline uint8_t sa1_pack_p() {
+inline uint8_t sa1_pack_p(const Sa1Records& records = sa1_records) {
     constexpr uint8_t KEPT = FLAG_MEMORY_8 | FLAG_INDEX_8 | FLAG_DECIMAL | FLAG_IRQ_DISABLE;
-    return (sa1_registers.p & KEPT) | (sa1_flags.negative & FLAG_NEGATIVE) |
-           sa1_flags.overflow * FLAG_OVERFLOW | (sa1_flags.not_zero == 0) * FLAG_ZERO |
-           sa1_flags.carry * FLAG_CARRY;
+    const Sa1Flags& flags = records.flags;
+    return (records.registers.p & KEPT) | (flags.negative & FLAG_NEGATIVE) |
+           flags.overflow * FLAG_OVERFLOW | (flags.not_zero == 0) * FLAG_ZERO |
+           flags.carry * FLAG_CARRY;
 }
 
-inline void sa1_unpack_p() {
-    const uint16_t p = sa1_registers.p;
-    sa1_flags.carry = p & FLAG_CARRY;
-    sa1_flags.overflow = p & FLAG_OVERFLOW;
-    sa1_flags.not_zero = ~p & FLAG_ZERO;
-    sa1_flags.negative = p & FLAG_NEGATIVE;
+inline void sa1_unpack_p(Sa1Records& records = sa1_records) {
+    const uint16_t p = records.registers.p;
+    Sa1Flags& flags = records.flags;
+    flags.carry = p & FLAG_CARRY;
+    flags.overflow = p & FLAG_OVERFLOW;
+    flags.not_zero = ~p & FLAG_ZERO;
+    flags.negative = p & FLAG_NEGATIVE;
 }
 
-inline void sa1_select_op_table() {
+inline void sa1_select_op_table(Sa1Records& records = sa1_records) {
     constexpr uint8_t TABLE_FOR_M_AND_X[] = {2, 3, 1, 0};
-    const uint16_t p = sa1_registers.p;
+    const uint16_t p = records.registers.p;
     const unsigned widths = (p & (FLAG_MEMORY_8 | FLAG_INDEX_8)) / FLAG_INDEX_8;
-    sa1_flags.op_table = &sa1_op_tables[p & FLAG_EMULATION ? 0 : TABLE_FOR_M_AND_X[widths]];
+    records.flags.op_table = &sa1_op_tables[p & FLAG_EMULATION ? 0 : TABLE_FOR_M_AND_X[widths]];
 }
 
 // After each instruction of the main CPU, while `sa1_state.executing` is set. While the SA-1 runs

@@ -12,14 +12,15 @@ namespace {
 // An instruction's place in its slice picks the handler: the table for the present widths, of the
 // four for that place. The program counter wraps within the bank's 64 KB.
 template <int PLACE>
-void run_instruction(const uint8_t* code, uint32_t pc, const Sa1OpTable* tables) {
+void run_instruction(const uint8_t* code, uint32_t pc, const Sa1OpTable* tables,
+                     Sa1RecordsArgument records) {
     const uint16_t at = pc;
-    tables[PLACE * SA1_WIDTHS][code[at]](code, at, tables);
+    tables[PLACE * SA1_WIDTHS][code[at]](code, at, tables, records);
 }
 
 void run_instruction_at_pc(int place) {
     const auto run = place == 0 ? run_instruction<0> : run_instruction<SA1_SLICE_LENGTH - 1>;
-    run(sa1_state.code, sa1_registers.pc, sa1_flags.op_table);
+    run(sa1_state.code, sa1_registers.pc, sa1_flags.op_table, Sa1RecordsArgument{&sa1_records});
 }
 
 // Each handler goes on to the next instruction of the slice itself, handing over the program
@@ -35,15 +36,20 @@ template <typename Cpu, size_t OPCODE, int PLACE>
 #ifdef NDEBUG
 [[gnu::flatten]]
 #endif
-void sa1_op(const uint8_t* code, uint32_t pc, const Sa1OpTable* tables) {
+void sa1_op(const uint8_t* code, uint32_t pc, const Sa1OpTable* tables,
+            Sa1RecordsArgument records) {
     constexpr auto handler = w65816::opcode_matrix<Cpu>[OPCODE];
-    Cpu cpu{.operand = code + pc + 1, .program_counter = pc + 1, .code = code, .tables = tables};
+    Cpu cpu{.records = *records,
+            .operand = code + pc + 1,
+            .program_counter = pc + 1,
+            .code = code,
+            .tables = tables};
     handler(cpu);
-    if (!cpu.may_stop || sa1_state.executing) {
+    if (!cpu.may_stop || cpu.state.executing) {
         if constexpr (PLACE + 1 < SA1_SLICE_LENGTH) {
-            return run_instruction<PLACE + 1>(cpu.code, cpu.program_counter, cpu.tables);
-        } else if (--sa1_lead.chain >= 0) {
-            return run_instruction<0>(cpu.code, cpu.program_counter, cpu.tables);
+            return run_instruction<PLACE + 1>(cpu.code, cpu.program_counter, cpu.tables, records);
+        } else if (--cpu.records.lead.chain >= 0) {
+            return run_instruction<0>(cpu.code, cpu.program_counter, cpu.tables, records);
         }
     }
     cpu.store();
@@ -68,7 +74,10 @@ constexpr std::array<Sa1OpTable, sizeof...(TABLES)> op_tables(std::index_sequenc
 
 // The main CPU supplies the vector. The frame is the same at every register width.
 void sa1_irq_entry() {
-    Sa1Cpu<8, 8> cpu{.operand = nullptr, .program_counter = sa1_registers.pc, .code = nullptr};
+    Sa1Cpu<8, 8> cpu{.records = sa1_records,
+                     .operand = nullptr,
+                     .program_counter = sa1_registers.pc,
+                     .code = nullptr};
     w65816::push_interrupt_frame(cpu, cpu.pc());
     cpu.jump_long(sa1_register_word(SA1_CIV));
     cpu.store();
