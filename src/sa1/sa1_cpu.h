@@ -90,7 +90,11 @@ struct Sa1Cpu {
         return read<Word>(address);
     }
 
+    // Most pointers lie in one block, and need only one look-up for their three bytes.
     uint32_t read_direct_long(uint16_t address) {
+        const MapEntry entry = state.read_map[block_of(address)];
+        if (is_memory(entry) && address % BLOCK_SIZE <= BLOCK_SIZE - 3) [[likely]]
+            return load_le24(records.arena + (entry + address));
         return w65816::read_long_pointer(*this, address);
     }
 
