@@ -33,9 +33,14 @@ inline void sa1_note_write(Position position, Sa1Records& records = sa1_records)
                                                load_le<uint16_t>(records.arena + position)};
 }
 
-// Writes the bytes that the write protection lets the SA-1 write.
+// Writes the bytes that the write protection lets the SA-1 write: all of them, once a program has
+// opened the protection, as programs do first.
 template <typename Word>
 void sa1_write_guarded(Word value, Position position, Sa1Records& records = sa1_records) {
+    if (!records.state.sa1_writes_guarded) [[likely]] {
+        sa1_note_write(position, records);
+        return store_le(records.arena + position, value);
+    }
     for (unsigned i = 0; i < sizeof(Word); ++i) {
         if (sa1_refuses_sa1(position + i)) continue;
         sa1_note_write(position + i, records);
@@ -49,12 +54,7 @@ bool sa1_write_memory(Word value, uint32_t address, Sa1Records& records = sa1_re
     Position position = 0;
     if (!sa1_in_plain_memory<Word>(records.state.write_map, address, position)) [[unlikely]]
         return false;
-    if (records.state.sa1_writes_guarded) [[unlikely]] {
-        sa1_write_guarded(value, position, records);
-        return true;
-    }
-    sa1_note_write(position, records);
-    store_le(records.arena + position, value);
+    sa1_write_guarded(value, position, records);
     return true;
 }
 
