@@ -146,3 +146,10 @@ Position sa1_served_code_base(MapEntry code, uint32_t address) {
     default: return RAM_POSITION;
     }
 }
+
+void sa1_set_served_code_base(MapEntry code, uint32_t address) {
+    Sa1State& state = sa1_state;
+    state.pc_base = sa1_served_code_base(code, address);
+    if (sa1_runs_work_ram(state.pc_base)) sa1_held_back();
+    state.code = sa1_records.arena + state.pc_base;
+}

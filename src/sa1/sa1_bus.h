@@ -61,6 +61,10 @@ bool sa1_write_memory(Word value, uint32_t address, Sa1Records& records = sa1_re
 // The base from which the SA-1 fetches code in a block that is not plain memory.
 Position sa1_served_code_base(MapEntry code, uint32_t address);
 
+// Sets the code base for a block that is not plain memory. Out of line, so that a jump keeps
+// nothing in the host's registers for it.
+[[gnu::cold]] void sa1_set_served_code_base(MapEntry code, uint32_t address);
+
 // No block: the maps, or the window's place, have changed since the code base was found.
 constexpr uint32_t SA1_NO_CODE_BLOCK = BLOCK_COUNT;
 
@@ -76,13 +80,10 @@ inline void sa1_set_code_base(uint32_t address, Sa1Records& records = sa1_record
     if (block == state.code_block) return;
     state.code_block = block;
     const MapEntry entry = state.read_map[block];
-    if (is_memory(entry)) [[likely]] {
-        state.pc_base = entry;
-    } else {
-        state.pc_base = sa1_served_code_base(entry, address);
-        if (sa1_runs_work_ram(state.pc_base)) sa1_held_back();
-    }
-    state.code = records.arena + state.pc_base;
+    if (!is_memory(entry)) [[unlikely]]
+        return sa1_set_served_code_base(entry, address);
+    state.pc_base = entry;
+    state.code = records.arena + entry;
 }
 
 // Points the SA-1's program counter at `address`.
