@@ -14,7 +14,7 @@ namespace {
 template <int PLACE>
 void run_instruction(const uint8_t* code, uint32_t pc, const Sa1OpTable* tables,
                      Sa1RecordsArgument records) {
-    const uint16_t at = pc;
+    const uint32_t at = offset_of(pc);
     tables[PLACE * SA1_WIDTHS][code[at]](code, at, tables, records);
 }
 
