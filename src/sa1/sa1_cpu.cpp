@@ -14,7 +14,7 @@ namespace {
 template <int PLACE>
 void run_instruction(const uint8_t* code, uint32_t pc, const Sa1OpTable* tables,
                      Sa1RecordsArgument records) {
-    const uint32_t at = offset_of(pc);
+    const size_t at = offset_of(pc);
     tables[PLACE * SA1_WIDTHS][code[at]](code, at, tables, records);
 }
 
@@ -36,12 +36,12 @@ template <typename Cpu, size_t OPCODE, int PLACE>
 #ifdef NDEBUG
 [[gnu::flatten]]
 #endif
-void sa1_op(const uint8_t* code, uint32_t pc, const Sa1OpTable* tables,
+void sa1_op(const uint8_t* code, size_t pc, const Sa1OpTable* tables,
             Sa1RecordsArgument records) {
     constexpr auto handler = w65816::opcode_matrix<Cpu>[OPCODE];
     Cpu cpu{.records = *records,
             .operand = code + pc + 1,
-            .program_counter = pc + 1,
+            .program_counter = static_cast<uint32_t>(pc + 1),
             .code = code,
             .tables = tables};
     handler(cpu);
