@@ -3,6 +3,9 @@
 // each of the main CPU's.
 #pragma once
 
+#include <array>
+#include <bit>
+#include <cstddef>
 #include <cstdint>
 
 #include "core/cpu.h"
@@ -29,7 +32,6 @@ constexpr uint8_t SCNT_REPLACE_NMI = 0x20;
 constexpr uint8_t SCNT_REPLACE_IRQ = 0x40;
 
 using Sa1CpuRegisters = Registers65816;
-inline Sa1CpuRegisters sa1_registers;
 
 enum Sa1Event : uint32_t {
     SA1_EVENT_STP = 0x001,
@@ -71,7 +73,6 @@ struct Sa1State {
     // ahead of the main CPU.
     BlockMap read_map, write_map;
 };
-inline Sa1State sa1_state;
 
 // The SA-1 runs some slices ahead of the main CPU at a time, while nothing that it does can reach
 // the main CPU, so that each CPU's instructions follow one another on the host. The main CPU
@@ -89,8 +90,94 @@ struct Sa1Lead {
     int32_t chain;      // slices that the handlers may still go on to, one after another
     bool held_back;     // one of them met what would reach the main CPU...
     int32_t chain_met;  // ...while `chain` was this
+    uint32_t writes;    // noted in the undo log
 };
-inline Sa1Lead sa1_lead;
+
+struct Sa1Records;
+
+// How the handlers find `sa1_records`. The handheld's code reaches a record quicker through a
+// register than from its own address, so there the handlers hand its address on to one another.
+// This host reaches it from the code's address at no cost, and hands on nothing.
+struct Sa1RecordsAtAddress {
+    explicit Sa1RecordsAtAddress(Sa1Records* /*always sa1_records*/) {}
+    Sa1Records& operator*() const;
+};
+#ifdef __arm__
+using Sa1RecordsArgument = Sa1Records*;
+#else
+using Sa1RecordsArgument = Sa1RecordsAtAddress;
+#endif
+
+// Executes the instruction at the program counter `pc` of the code at `code`, and goes on to the
+// next while its slice lasts. The program counter comes as a whole word of the host, which needs
+// no widening to index the code. `tables` are the handlers for the present register widths, as
+// `Sa1Flags.op_table` has them: the handlers hand these over to one another in host registers,
+// and look them up again only where they change.
+struct Sa1OpTable;
+using Sa1Handler = void (*)(const uint8_t* code, size_t pc, const Sa1OpTable* tables,
+                            Sa1RecordsArgument records);
+struct Sa1OpTable : std::array<Sa1Handler, 256> {};
+
+// N, V, Z and C in `sa1_registers.p` are stale.
+struct Sa1Flags {
+    const Sa1OpTable* op_table;  // null until the SA-1 is first started
+    bool carry, overflow;
+    uint16_t not_zero;  // the last result
+    uint8_t negative;   // and its top byte
+};
+
+// The SA-1 runs up to three instructions after each of the main CPU's.
+constexpr int SA1_SLICE_LENGTH = 3;
+
+// The most slices that the SA-1 runs ahead of the main CPU at a time.
+constexpr uint32_t SA1_LEAD_SLICES = 128;
+
+// What the SA-1 has written to memory while it ran ahead: the two bytes at each place that it
+// wrote, as they were before. Undone from the last, a byte write's neighbour in the same memory
+// comes back as it was.
+struct Sa1Undo {
+    Position position;
+    uint16_t bytes;
+};
+
+// No instruction makes more than four writes, and an interrupt's entry as many, so a slice makes
+// at most this many.
+constexpr uint32_t SA1_SLICE_WRITES = 4 * (SA1_SLICE_LENGTH + 1);
+
+// The log goes round, so that a write need not ask whether the SA-1 runs ahead: in step, what it
+// notes is never read. Ahead, it is cleared first, and a lead has room for all of its writes.
+struct Sa1UndoLog {
+    static constexpr uint32_t SIZE = std::bit_ceil(SA1_LEAD_SLICES * SA1_SLICE_WRITES);
+    std::array<Sa1Undo, SIZE> entries;
+
+    Sa1Undo& operator[](uint32_t index) { return entries[index % SIZE]; }
+};
+
+// All that the SA-1's instructions use, in one record, so that a handler finds all of it from one
+// address: on the handheld, each record of its own would cost the loads of another address. The
+// fields that the handlers use most come first, where the handheld's loads reach them from that
+// address alone.
+struct Sa1Records {
+    Sa1CpuRegisters registers;
+    Sa1Flags flags;
+    Sa1Lead lead;
+    uint8_t* arena;  // `memory_map.arena`, from the cartridge's loading on
+    Sa1State state;
+    Sa1UndoLog undo_log;
+};
+// Defined once, not inline, and hidden, as the handheld reaches such a record from the code's own
+// address, where another would first look up its address in a table.
+[[gnu::visibility("hidden")]] extern Sa1Records sa1_records;
+
+inline Sa1Records& Sa1RecordsAtAddress::operator*() const {
+    return sa1_records;
+}
+
+inline constexpr Sa1CpuRegisters& sa1_registers = sa1_records.registers;
+inline constexpr Sa1Flags& sa1_flags = sa1_records.flags;
+inline constexpr Sa1Lead& sa1_lead = sa1_records.lead;
+inline constexpr Sa1State& sa1_state = sa1_records.state;
+inline constexpr Sa1UndoLog& sa1_undo_log = sa1_records.undo_log;
 
 inline bool sa1_is_ahead() {
     return sa1_lead.unreached > 0;
@@ -130,9 +217,6 @@ inline void sa1_settle_at(Position first, uint32_t length = 1) {
     if (sa1_is_ahead() && sa1_shares(first, length)) [[unlikely]]
         sa1_fall_back();
 }
-
-// The most slices that the SA-1 runs ahead of the main CPU at a time.
-constexpr uint32_t SA1_LEAD_SLICES = 128;
 
 // Whether the main CPU's code at `position` may fetch what the SA-1 shares, where its fetches do
 // not pass the bus: code in BW-RAM, or in the register image up to the CPU's own registers, from

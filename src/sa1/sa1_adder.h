@@ -25,17 +25,18 @@ template <typename Word>
 }
 
 template <typename Word>
-Word sa1_take_flags(Sum<Word> sum) {
-    sa1_flags.carry = sum.carry;
-    sa1_flags.overflow = sum.overflow;
+Word sa1_take_flags(Sum<Word> sum, Sa1Flags& flags) {
+    flags.carry = sum.carry;
+    flags.overflow = sum.overflow;
     return sum.value;
 }
 
 // ADC or SBC, at either width. Sets the carry and overflow flags.
 template <typename Word>
-Word sa1_adc_sbc(Word a, Word b, bool subtract) {
-    if (sa1_registers.p & FLAG_DECIMAL) [[unlikely]] {
-        return sa1_take_flags(sa1_decimal_sum(a, b, sa1_flags.carry, subtract));
+Word sa1_adc_sbc(Word a, Word b, bool subtract, Sa1Records& records = sa1_records) {
+    Sa1Flags& flags = records.flags;
+    if (records.registers.p & FLAG_DECIMAL) [[unlikely]] {
+        return sa1_take_flags(sa1_decimal_sum(a, b, flags.carry, subtract), flags);
     }
-    return sa1_take_flags(cpu_adc_sbc(a, b, sa1_flags.carry * FLAG_CARRY, subtract));
+    return sa1_take_flags(cpu_adc_sbc(a, b, flags.carry * FLAG_CARRY, subtract), flags);
 }

@@ -20,10 +20,11 @@ void write_window(uint8_t value, uint32_t address) {
     sa1_write_guarded(value, window_position(address));
 }
 
-// Games keep their variables there, so such a word is not split into bytes.
-bool word_in_window(uint32_t address) {
-    return sa1_state.read_map[block_of(address)] == BLOCK_BWRAM_WINDOW &&
-           !crosses_block<uint16_t>(address);
+// Of the blocks that code serves, the window and the registers take a word that lies in one block
+// as a word: games keep their variables in the window, and the arithmetic unit's operands are
+// words. Any other block, or a word that lies in two, is two bytes.
+MapEntry word_block(const BlockMap& map, uint32_t address) {
+    return crosses_block<uint16_t>(address) ? BLOCK_OPEN_BUS : map[block_of(address)];
 }
 
 // The pixel views give an address to each 2 or 4 bits of BW-RAM, the lowest bits first.
@@ -98,9 +99,17 @@ uint8_t sa1_read_byte(uint32_t address) {
 }
 
 uint16_t sa1_read_word(uint32_t address) {
-    if (word_in_window(address)) return load_le<uint16_t>(&window_byte(address));
-    const uint8_t low = sa1_read_byte(address);
-    return low | sa1_read_byte(address + 1) << 8;
+    switch (word_block(sa1_state.read_map, address)) {
+    case BLOCK_BWRAM_WINDOW: return load_le<uint16_t>(&window_byte(address));
+    case BLOCK_PPU_PORTS: {
+        const uint8_t low = read_register(offset_of(address));
+        return low | read_register(offset_of(address + 1)) << 8;
+    }
+    default: {
+        const uint8_t low = sa1_read_byte(address);
+        return low | sa1_read_byte(address + 1) << 8;
+    }
+    }
 }
 
 void sa1_write_byte(uint8_t value, uint32_t address) {
@@ -117,9 +126,15 @@ void sa1_write_byte(uint8_t value, uint32_t address) {
 }
 
 void sa1_write_word(uint16_t value, uint32_t address) {
-    if (word_in_window(address)) return sa1_write_guarded(value, window_position(address));
-    sa1_write_byte(low_byte(value), address);
-    sa1_write_byte(high_byte(value), address + 1);
+    switch (word_block(sa1_state.write_map, address)) {
+    case BLOCK_BWRAM_WINDOW: return sa1_write_guarded(value, window_position(address));
+    case BLOCK_PPU_PORTS:
+        write_register(low_byte(value), offset_of(address));
+        return write_register(high_byte(value), offset_of(address + 1));
+    default:
+        sa1_write_byte(low_byte(value), address);
+        sa1_write_byte(high_byte(value), address + 1);
+    }
 }
 
 Position sa1_served_code_base(MapEntry code, uint32_t address) {
@@ -130,4 +145,11 @@ Position sa1_served_code_base(MapEntry code, uint32_t address) {
     case BLOCK_WORK_RAM: return RAM_POSITION + (address >> 16 & 1) * BANK_SIZE;
     default: return RAM_POSITION;
     }
+}
+
+void sa1_set_served_code_base(MapEntry code, uint32_t address) {
+    Sa1State& state = sa1_state;
+    state.pc_base = sa1_served_code_base(code, address);
+    if (sa1_runs_work_ram(state.pc_base)) sa1_held_back();
+    state.code = sa1_records.arena + state.pc_base;
 }

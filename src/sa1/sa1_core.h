@@ -7,53 +7,38 @@
 
 #include "sa1/sa1.h"
 
-// Executes the instruction at the program counter `pc`, whose bytes are at `instruction`, and goes
-// on to the next while its slice lasts.
-using Sa1Handler = void (*)(const uint8_t* instruction, uint32_t pc);
-using Sa1OpTable = std::array<Sa1Handler, 256>;
-
-// The SA-1 runs up to three instructions after each of the main CPU's.
-constexpr int SA1_SLICE_LENGTH = 3;
-
 // By the widths of the accumulator and the indexes: 8 and 8, 8 and 16, 16 and 16, 16 and 8. Then
 // the same four for the second instruction of a slice, and for the third.
 constexpr int SA1_WIDTHS = 4;
 constexpr int SA1_OP_TABLES = SA1_WIDTHS * SA1_SLICE_LENGTH;
 extern const std::array<Sa1OpTable, SA1_OP_TABLES> sa1_op_tables;
 
-// N, V, Z and C in `sa1_registers.p` are stale.
-struct Sa1Flags {
-    const Sa1OpTable* op_table;  // null until the SA-1 is first started
-    bool carry, overflow;
-    uint16_t not_zero;  // the last result
-    uint8_t negative;   // and its top byte
-};
-inline Sa1Flags sa1_flags;
-
 inline bool sa1_has_started() {
     return sa1_flags.op_table != nullptr;
 }
 
-inline uint8_t sa1_pack_p() {
+inline uint8_t sa1_pack_p(const Sa1Records& records = sa1_records) {
     constexpr uint8_t KEPT = FLAG_MEMORY_8 | FLAG_INDEX_8 | FLAG_DECIMAL | FLAG_IRQ_DISABLE;
-    return (sa1_registers.p & KEPT) | (sa1_flags.negative & FLAG_NEGATIVE) |
-           sa1_flags.overflow * FLAG_OVERFLOW | (sa1_flags.not_zero == 0) * FLAG_ZERO |
-           sa1_flags.carry * FLAG_CARRY;
+    const Sa1Flags& flags = records.flags;
+    return (records.registers.p & KEPT) | (flags.negative & FLAG_NEGATIVE) |
+           flags.overflow * FLAG_OVERFLOW | (flags.not_zero == 0) * FLAG_ZERO |
+           flags.carry * FLAG_CARRY;
 }
 
-inline void sa1_unpack_p() {
-    const uint16_t p = sa1_registers.p;
-    sa1_flags.carry = p & FLAG_CARRY;
-    sa1_flags.overflow = p & FLAG_OVERFLOW;
-    sa1_flags.not_zero = ~p & FLAG_ZERO;
-    sa1_flags.negative = p & FLAG_NEGATIVE;
+inline void sa1_unpack_p(Sa1Records& records = sa1_records) {
+    const uint16_t p = records.registers.p;
+    Sa1Flags& flags = records.flags;
+    flags.carry = p & FLAG_CARRY;
+    flags.overflow = p & FLAG_OVERFLOW;
+    flags.not_zero = ~p & FLAG_ZERO;
+    flags.negative = p & FLAG_NEGATIVE;
 }
 
-inline void sa1_select_op_table() {
+inline void sa1_select_op_table(Sa1Records& records = sa1_records) {
     constexpr uint8_t TABLE_FOR_M_AND_X[] = {2, 3, 1, 0};
-    const uint16_t p = sa1_registers.p;
+    const uint16_t p = records.registers.p;
     const unsigned widths = (p & (FLAG_MEMORY_8 | FLAG_INDEX_8)) / FLAG_INDEX_8;
-    sa1_flags.op_table = &sa1_op_tables[p & FLAG_EMULATION ? 0 : TABLE_FOR_M_AND_X[widths]];
+    records.flags.op_table = &sa1_op_tables[p & FLAG_EMULATION ? 0 : TABLE_FOR_M_AND_X[widths]];
 }
 
 // After each instruction of the main CPU, while `sa1_state.executing` is set. While the SA-1 runs

@@ -10,34 +10,46 @@
 namespace {
 
 // An instruction's place in its slice picks the handler: the table for the present widths, of the
-// four for that place.
+// four for that place. The program counter wraps within the bank's 64 KB.
 template <int PLACE>
-void run_instruction(uint16_t pc) {
-    const uint8_t* instruction = sa1_state.code + pc;
-    sa1_flags.op_table[PLACE * SA1_WIDTHS][*instruction](instruction, pc);
+void run_instruction(const uint8_t* code, uint32_t pc, const Sa1OpTable* tables,
+                     Sa1RecordsArgument records) {
+    const size_t at = offset_of(pc);
+    tables[PLACE * SA1_WIDTHS][code[at]](code, at, tables, records);
+}
+
+void run_instruction_at_pc(int place) {
+    const auto run = place == 0 ? run_instruction<0> : run_instruction<SA1_SLICE_LENGTH - 1>;
+    run(sa1_state.code, sa1_registers.pc, sa1_flags.op_table, Sa1RecordsArgument{&sa1_records});
 }
 
 // Each handler goes on to the next instruction of the slice itself, handing over the program
-// counter in a host register. So each has a jump of its own to the next handler, which the host can
-// predict from the instruction before: the SA-1's programs mostly go round in loops. One jump for
-// all would see the instructions as the slices cut them up. Only an instruction that may have
-// stopped the SA-1 looks whether it still executes. While the SA-1 runs ahead of the main CPU,
-// the last of a slice goes on to the next slice in the same way, as long as the chain lasts.
+// counter, the code and the tables in host registers. So each has a jump of its own to the next
+// handler, which the host can predict from the instruction before: the SA-1's programs mostly go
+// round in loops. One jump for all would see the instructions as the slices cut them up. Only an
+// instruction that may have stopped the SA-1 looks whether it still executes. While the SA-1 runs
+// ahead of the main CPU, the last of a slice goes on to the next slice in the same way, as long as
+// the chain lasts.
 //
 // With the sanitizers' checks in them, the twelve flattened tables would take minutes to compile.
 template <typename Cpu, size_t OPCODE, int PLACE>
 #ifdef NDEBUG
 [[gnu::flatten]]
 #endif
-void sa1_op(const uint8_t* instruction, uint32_t pc) {
+void sa1_op(const uint8_t* code, size_t pc, const Sa1OpTable* tables,
+            Sa1RecordsArgument records) {
     constexpr auto handler = w65816::opcode_matrix<Cpu>[OPCODE];
-    Cpu cpu{.operand = instruction + 1, .program_counter = static_cast<uint16_t>(pc + 1)};
+    Cpu cpu{.records = *records,
+            .operand = code + pc + 1,
+            .program_counter = static_cast<uint32_t>(pc + 1),
+            .code = code,
+            .tables = tables};
     handler(cpu);
-    if (!cpu.may_stop || sa1_state.executing) {
+    if (!cpu.may_stop || cpu.state.executing) {
         if constexpr (PLACE + 1 < SA1_SLICE_LENGTH) {
-            return run_instruction<PLACE + 1>(cpu.pc());
-        } else if (--sa1_lead.chain >= 0) {
-            return run_instruction<0>(cpu.pc());
+            return run_instruction<PLACE + 1>(cpu.code, cpu.program_counter, cpu.tables, records);
+        } else if (--cpu.records.lead.chain >= 0) {
+            return run_instruction<0>(cpu.code, cpu.program_counter, cpu.tables, records);
         }
     }
     cpu.store();
@@ -50,7 +62,7 @@ static_assert(std::tuple_size_v<CpuAtWidths> == SA1_WIDTHS);
 template <size_t TABLE, size_t... OPCODES>
 constexpr Sa1OpTable op_table(std::index_sequence<OPCODES...> /*all*/) {
     using Cpu = std::tuple_element_t<TABLE % SA1_WIDTHS, CpuAtWidths>;
-    return {sa1_op<Cpu, OPCODES, TABLE / SA1_WIDTHS>...};
+    return {{sa1_op<Cpu, OPCODES, TABLE / SA1_WIDTHS>...}};
 }
 
 constexpr auto ALL_OPCODES = std::make_index_sequence<256>{};
@@ -62,7 +74,10 @@ constexpr std::array<Sa1OpTable, sizeof...(TABLES)> op_tables(std::index_sequenc
 
 // The main CPU supplies the vector. The frame is the same at every register width.
 void sa1_irq_entry() {
-    Sa1Cpu<8, 8> cpu{.operand = nullptr, .program_counter = sa1_registers.pc};
+    Sa1Cpu<8, 8> cpu{.records = sa1_records,
+                     .operand = nullptr,
+                     .program_counter = sa1_registers.pc,
+                     .code = nullptr};
     w65816::push_interrupt_frame(cpu, cpu.pc());
     cpu.jump_long(sa1_register_word(SA1_CIV));
     cpu.store();
@@ -80,6 +95,8 @@ void sa1_irq_entry() {
 
 }  // namespace
 
+Sa1Records sa1_records;
+
 constexpr std::array<Sa1OpTable, SA1_OP_TABLES> sa1_op_tables =
     op_tables(std::make_index_sequence<SA1_OP_TABLES>{});
 
@@ -89,13 +106,13 @@ void sa1_run_slice(int32_t more) {
         serve_interrupt();
         if (!sa1_state.executing) return;  // Its stack may lie on the control register.
     }
-    run_instruction<0>(sa1_registers.pc);
+    run_instruction_at_pc(0);
 }
 
 // As the last of a slice.
 void sa1_run_instruction() {
     sa1_lead.chain = 0;
-    run_instruction<SA1_SLICE_LENGTH - 1>(sa1_registers.pc);
+    run_instruction_at_pc(SA1_SLICE_LENGTH - 1);
 }
 
 void sa1_cpu_reset() {

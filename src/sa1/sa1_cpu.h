@@ -6,7 +6,8 @@
 // holds the program counter, which a slice hands from one instruction to the next in a host
 // register, and keeps `sa1_registers.pc` up to date only where other code may look: when the slice
 // ends, and around the calls that leave the interpreter for a served block of the bus or the idle
-// halt. A register that the SA-1 writes may reset it.
+// halt. A register that the SA-1 writes may reset it. It reaches the SA-1's records through the
+// address that the handlers hand on, which the host keeps in a register of its own.
 #pragma once
 
 #include <cstdint>
@@ -19,18 +20,29 @@
 
 template <int ACCUMULATOR_BITS, int INDEX_BITS>
 struct Sa1Cpu {
-    static constexpr Registers65816& r = sa1_registers;
     static constexpr bool PUSHES_BEFORE_READING_JUMP_TABLE = false;
     static constexpr bool READS_IMMEDIATE_ADDEND_AS_DATA = true;
 
+    Sa1Records& records;
+    Registers65816& r = records.registers;
+    Sa1Flags& flags = records.flags;
+    Sa1State& state = records.state;
+
     const uint8_t* operand;
-    uint16_t program_counter;
+    uint32_t program_counter;  // in the bank's 64 KB where it is looked at
+    // What the next instruction runs from, which only jumps and changes of the widths change.
+    const uint8_t* code;
+    const Sa1OpTable* tables = flags.op_table;
     // The instruction may have stopped the SA-1: by a served write, which can reach its control
     // register, by WAI, or by the idle halt. Reading stops nothing.
     bool may_stop = false;
 
-    void store() const { r.pc = program_counter; }
-    void reload() { program_counter = r.pc; }
+    void store() const { r.pc = pc(); }
+    void reload() {
+        program_counter = r.pc;
+        code = state.code;
+        tables = flags.op_table;
+    }
 
     // Before a call that may reset or stop the SA-1.
     void hand_over() {
@@ -46,7 +58,7 @@ struct Sa1Cpu {
         return w65816::operand_at<BYTES>(operand);
     }
 
-    uint16_t pc() const { return program_counter; }
+    uint16_t pc() const { return offset_of(program_counter); }
     void repeat_instruction(int length) { program_counter -= length; }
     static void idle(int /*operations*/ = 1) {}
 
@@ -55,8 +67,8 @@ struct Sa1Cpu {
     template <typename Word>
     Word read(uint32_t address) {
         Position position = 0;
-        if (sa1_in_plain_memory<Word>(sa1_state.read_map, address, position)) [[likely]]
-            return load_le<Word>(memory_map.arena + position);
+        if (sa1_in_plain_memory<Word>(state.read_map, address, position)) [[likely]]
+            return load_le<Word>(records.arena + position);
         store();
         const Word value = sizeof(Word) == 2 ? sa1_read_word(address) : sa1_read_byte(address);
         reload();
@@ -65,7 +77,7 @@ struct Sa1Cpu {
 
     template <typename Word>
     void write(Word value, uint32_t address) {
-        if (sa1_write_memory(value, address)) [[likely]]
+        if (sa1_write_memory(value, address, records)) [[likely]]
             return;
         hand_over();
         sizeof(Word) == 2 ? sa1_write_word(value, address)
@@ -78,11 +90,15 @@ struct Sa1Cpu {
         return read<Word>(address);
     }
 
+    // Most pointers lie in one block, and need only one look-up for their three bytes.
     uint32_t read_direct_long(uint16_t address) {
+        const MapEntry entry = state.read_map[block_of(address)];
+        if (is_memory(entry) && address % BLOCK_SIZE <= BLOCK_SIZE - 3) [[likely]]
+            return load_le24(records.arena + (entry + address));
         return w65816::read_long_pointer(*this, address);
     }
 
-    static uint16_t direct_indexed(uint8_t offset, uint16_t index) { return r.d + offset + index; }
+    uint16_t direct_indexed(uint8_t offset, uint16_t index) const { return r.d + offset + index; }
     static uint16_t block_move_index_mask() { return (1U << INDEX_BITS) - 1; }
 
     // The stack. S wraps, but the second byte of a word on it does not.
@@ -92,7 +108,7 @@ struct Sa1Cpu {
     void push(uint16_t value) {
         const uint32_t top = r.s;
         r.s -= 2;
-        if (sa1_write_memory(value, top - 1)) [[likely]]
+        if (sa1_write_memory(value, top - 1, records)) [[likely]]
             return;
         hand_over();
         sa1_write_byte(high_byte(value), top);
@@ -110,40 +126,39 @@ struct Sa1Cpu {
     void push_indirect(uint16_t value) { push(value); }
     static void after_status_pulled() {}
     static void irq_mask_takes_effect() {}
-    static void set_irq_disable(bool set) {
-        r.p = set ? r.p | FLAG_IRQ_DISABLE : r.p & ~FLAG_IRQ_DISABLE;
-    }
+    void set_irq_disable(bool set) { r.p = set ? r.p | FLAG_IRQ_DISABLE : r.p & ~FLAG_IRQ_DISABLE; }
 
     // Flags.
 
     static constexpr bool accumulator_8() { return ACCUMULATOR_BITS == 8; }
     static constexpr bool index_8() { return INDEX_BITS == 8; }
-    static bool carry() { return sa1_flags.carry; }
-    static bool overflow() { return sa1_flags.overflow; }
-    static bool zero() { return sa1_flags.not_zero == 0; }
-    static bool negative() { return sa1_flags.negative & FLAG_NEGATIVE; }
-    static uint8_t status() { return sa1_pack_p(); }
+    bool carry() const { return flags.carry; }
+    bool overflow() const { return flags.overflow; }
+    bool zero() const { return flags.not_zero == 0; }
+    bool negative() const { return flags.negative & FLAG_NEGATIVE; }
+    uint8_t status() const { return sa1_pack_p(records); }
 
-    static void set_carry(bool set) { sa1_flags.carry = set; }
-    static void set_overflow(bool set) { sa1_flags.overflow = set; }
-    static void set_zero(bool set) { sa1_flags.not_zero = !set; }
+    void set_carry(bool set) { flags.carry = set; }
+    void set_overflow(bool set) { flags.overflow = set; }
+    void set_zero(bool set) { flags.not_zero = !set; }
 
     template <typename Word>
-    static void set_nz(Word result) {
-        sa1_flags.not_zero = result;
-        sa1_flags.negative = sizeof(Word) == 2 ? high_byte(result) : result;
+    void set_nz(Word result) {
+        flags.not_zero = result;
+        flags.negative = sizeof(Word) == 2 ? high_byte(result) : result;
     }
 
-    static void set_status(uint8_t p) {
+    void set_status(uint8_t p) {
         set_byte(r.p, 0, p);
-        sa1_unpack_p();
+        sa1_unpack_p(records);
         w65816::apply_register_widths(r);
-        sa1_select_op_table();
+        sa1_select_op_table(records);
+        tables = flags.op_table;
     }
 
     template <typename Word>
-    static Word add(Word a, Word addend, bool subtract) {
-        return sa1_adc_sbc(a, addend, subtract);
+    Word add(Word a, Word addend, bool subtract) {
+        return sa1_adc_sbc(a, addend, subtract, records);
     }
 
     // Jumps.
@@ -157,7 +172,8 @@ struct Sa1Cpu {
 
     void go_to(uint32_t address) {
         program_counter = offset_of(address);
-        sa1_set_code_base(address);
+        sa1_set_code_base(address, records);
+        code = state.code;
     }
 
     void branch_if(bool condition, int8_t displacement) {
@@ -172,7 +188,7 @@ struct Sa1Cpu {
     // Waiting.
 
     void check_for_wait_loop() {
-        if (sa1_state.pc_base + program_counter == sa1_state.wait_address) [[unlikely]] {
+        if (state.pc_base + pc() == state.wait_address) [[unlikely]] {
             hand_over();
             sa1_note_wait_loop();
             reload();
@@ -182,19 +198,19 @@ struct Sa1Cpu {
     void note_absolute_jump() { check_for_wait_loop(); }
 
     // A program that counts may be timing its wait, and is never halted again.
-    static void note_count() { sa1_state.wait_address = NOWHERE; }
+    void note_count() { state.wait_address = NOWHERE; }
 
     void wait_for_interrupt() {
-        if (sa1_state.irq_sources != 0) return;
+        if (state.irq_sources != 0) return;
         repeat_instruction(1);
         may_stop = true;
-        sa1_state.waiting_for_interrupt = true;
-        if (settings.idle_loop_skip) sa1_state.executing = false;
+        state.waiting_for_interrupt = true;
+        if (settings.idle_loop_skip) state.executing = false;
     }
 
     void stop() {
         repeat_instruction(1);
-        sa1_state.flags |= SA1_EVENT_STP;
+        state.flags |= SA1_EVENT_STP;
     }
 
     static void note_trap(bool /*is_brk*/) {}

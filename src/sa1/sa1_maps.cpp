@@ -79,6 +79,7 @@ void sa1_build_maps() {
     sa1_registers = {};
     sa1_flags = {};
     sa1_lead = {};
+    sa1_records.arena = memory_map.arena;
     sa1_char_conv_clear();
 
     sa1_state.read_map = memory_map.read_map;

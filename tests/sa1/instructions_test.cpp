@@ -31,6 +31,9 @@ TEST_F(Sa1Instructions, AddressesRunOnWhereA6502WouldWrap) {
     put(0x010000, {0x44});
     put(0x410001, {0x55});
     put(0x000210, {0x66});
+    // A long pointer's bank byte lies past the I-RAM block, where the SA-1 sees open bus.
+    put(0x000FFE, {0x10, 0x02});
+    memory_map.io_image[SA1_IRAM + BLOCK_SIZE] = 0x40;
     const struct {
         const char* what;
         Bytes instruction;
@@ -43,8 +46,15 @@ TEST_F(Sa1Instructions, AddressesRunOnWhereA6502WouldWrap) {
         {"a word leaves the bank", {0xA5, 0xFF}, {.d = 0xFF00}, 0x4433},
         {"so does a pulled word", {0x68}, {.s = 0xFFFE}, 0x4433},
         {"a,x carries", {0xBD, 0xFF, 0xFF}, {.db = 0x40, .x = 2}, 0x0055},
+        {"a long pointer leaves its block", {0xA7, 0xFE}, {.p = EMULATION, .d = 0x0F00}, 0x66},
     };
     for (const auto& c : cases) EXPECT_EQ(run(c.instruction, c.before).a, c.a) << c.what;
+}
+
+TEST_F(Sa1Instructions, ItsWordsReachTheArithmeticUnitWhole) {
+    run({0x8D, low_byte(SA1_MA), high_byte(SA1_MA)}, {.p = NATIVE_16, .a = 0x1234});
+    run({0x8D, low_byte(SA1_MB), high_byte(SA1_MB)}, {.p = NATIVE_16, .a = 0x0010});
+    EXPECT_EQ(run({0xAD, low_byte(SA1_MR + 1), high_byte(SA1_MR + 1)}, {.p = NATIVE_16}).a, 0x0123);
 }
 
 TEST_F(Sa1Instructions, TheStackIsOnTheBusAndNotHeldInPageOne) {
