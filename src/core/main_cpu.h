@@ -24,7 +24,9 @@ struct MainCpu : BusMaster {
     static constexpr bool PUSHES_BEFORE_READING_JUMP_TABLE = true;
     static constexpr bool READS_IMMEDIATE_ADDEND_AS_DATA = false;
 
-    uint16_t next_pc = cpu_state.pc;
+    // The program counter, in the upper half of a word, where it wraps round the bank by itself:
+    // a processor without 16-bit arithmetic would otherwise have to trim it at every step.
+    uint32_t pc_in_upper_half = uint32_t{cpu_state.pc} << 16;
 
     // N and Z are seldom looked at, so the last result is kept in their place: N is bit 15, and Z
     // is set when the low byte is 0. The other flags stay in `r.p`.
@@ -34,15 +36,18 @@ struct MainCpu : BusMaster {
     void store() const {
         cpu_registers = r;
         cpu_registers.p = (r.p & FLAG_EMULATION) | status();
-        cpu_registers.pc = cpu_state.pc = next_pc;
+        cpu_registers.pc = cpu_state.pc = pc();
         publish();
     }
 
     // Fetching, and the time that passes without a bus access.
 
+    static constexpr uint32_t PC_STEP = 1 << 16;
+
     uint8_t fetch_opcode() {
         cycles += cpu_state.mem_speed;
-        opcode_pc = cpu_state.pc_base + next_pc++;
+        opcode_pc = cpu_state.pc_base + pc();
+        pc_in_upper_half += PC_STEP;
         return arena[opcode_pc];
     }
 
@@ -50,9 +55,11 @@ struct MainCpu : BusMaster {
     template <int BYTES>
     uint32_t fetch() {
         cycles += BYTES == 2 ? cpu_state.mem_speed_x2 : BYTES * cpu_state.mem_speed;
-        const uint16_t first = next_pc;
-        next_pc += BYTES;
-        if (offset_of(first - 1) > 0xFFFF - BYTES) [[unlikely]]
+        const uint16_t first = pc();
+        pc_in_upper_half += BYTES * PC_STEP;
+        // The bytes run past bank:FFFF when the counter has wrapped to 1 to BYTES, not when it
+        // has just reached 0.
+        if (pc_in_upper_half - PC_STEP < BYTES * PC_STEP) [[unlikely]]
             return fetch_across_bank_end(first, BYTES);
         return w65816::operand_at<BYTES>(arena + opcode_pc + 1);
     }
@@ -66,8 +73,9 @@ struct MainCpu : BusMaster {
         return operand;
     }
 
-    uint16_t pc() const { return next_pc; }
-    void repeat_instruction(int length) { next_pc -= length; }
+    uint16_t pc() const { return pc_in_upper_half >> 16; }
+    void set_pc(uint16_t pc) { pc_in_upper_half = uint32_t{pc} << 16; }
+    void repeat_instruction(int length) { pc_in_upper_half -= length * PC_STEP; }
     void idle(int operations = 1) { cycles += operations * FAST_CYCLES; }
 
     // Data.
@@ -193,13 +201,13 @@ struct MainCpu : BusMaster {
         if (moved & UPPER_HALF || (moved & REGION && !(destination & UPPER_HALF))) {
             cpu_state.pc_base = mem_code_base(long_address(r.pb, destination));
         }
-        next_pc = destination;
+        set_pc(destination);
     }
 
     void jump_long(uint32_t address) {
         r.pb = address >> 16;
         cpu_state.pc_base = mem_block_base_speed(address);
-        next_pc = offset_of(address);
+        set_pc(offset_of(address));
     }
 
     void branch_if(bool condition, int8_t displacement) {
@@ -212,8 +220,8 @@ struct MainCpu : BusMaster {
 
     void branch(int8_t displacement) {
         idle();
-        next_pc += displacement;
-        if (cpu_state.pc_base + next_pc == cpu_state.wait_address) note_polling_loop();
+        pc_in_upper_half += displacement * PC_STEP;
+        if (cpu_state.pc_base + pc() == cpu_state.wait_address) note_polling_loop();
     }
 
     // Waiting.

@@ -183,6 +183,8 @@ void execute(Cpu& cpu, uint8_t opcode) {
         W65816_ROW(0x4) W65816_ROW(0x5) W65816_ROW(0x6) W65816_ROW(0x7)
         W65816_ROW(0x8) W65816_ROW(0x9) W65816_ROW(0xA) W65816_ROW(0xB)
         W65816_ROW(0xC) W65816_ROW(0xD) W65816_ROW(0xE) W65816_ROW(0xF)
+        // Every byte has its case. Said so, the compiler indexes its table without a range check.
+        default: __builtin_unreachable();
     }
 }
 #undef W65816_ROW
