@@ -78,13 +78,20 @@ void cpu_run(int32_t target) {
         do {
             w65816::execute(cpu, cpu.fetch_opcode());
         } while (cpu.cycles < cpu.limit);
+        if (cpu.cycles >= target) {
+            if (sa1_state.executing) run_sa1(cpu);
+            break;
+        }
+        // Beside the SA-1, with nothing pending, the slice after this instruction has mostly run
+        // ahead of it already.
+        if (cpu.limit == MainCpu::BESIDE_SA1 && sa1_slice_has_run()) continue;
         if (sa1_state.executing) {
             run_sa1(cpu);
         } else if (cpu_state.flags == 0) {
             cpu.limit = target;  // Nothing is pending and the SA-1 is idle: only the end remains.
         }
-        if (cpu.cycles >= target) break;
         if (cpu_state.flags != 0) serve_interrupts(cpu);
+        if (cpu_state.flags == 0 && sa1_state.executing) cpu.limit = MainCpu::BESIDE_SA1;
     }
     cpu.store();
 }
