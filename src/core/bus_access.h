@@ -51,8 +51,14 @@ struct BusMaster {
 
     void watch() {
         const bool attention = cpu_state.flags != 0 || sa1_state.executing;
-        limit = attention ? std::numeric_limits<int32_t>::min() : target;
+        limit = attention ? EVERY_INSTRUCTION : target;
     }
+
+    // Both lie below every count of cycles. The interpreter sets the second, which says that only
+    // the SA-1 asks for attention; a call out, which may change that, sets the first.
+    static constexpr int32_t EVERY_INSTRUCTION = std::numeric_limits<int32_t>::min();
+    static constexpr int32_t BESIDE_SA1 = EVERY_INSTRUCTION + 1;
+    static_assert(BESIDE_SA1 < EARLIEST_CYCLE);
 
     uint8_t* ram() const { return arena + RAM_POSITION; }
 

@@ -18,7 +18,7 @@ constexpr Interrupt NMI{w65816::NMI_VECTOR, SCNT_REPLACE_NMI, SA1_SNV};
 constexpr Interrupt IRQ{w65816::IRQ_VECTOR, SCNT_REPLACE_IRQ, SA1_SIV};
 
 void leave_wai(MainCpu& cpu) {
-    if (std::exchange(cpu_state.waiting_for_interrupt, false)) ++cpu.next_pc;
+    if (std::exchange(cpu_state.waiting_for_interrupt, false)) cpu.set_pc(cpu.pc() + 1);
 }
 
 void enter_interrupt(MainCpu& cpu, const Interrupt& interrupt) {
@@ -56,9 +56,9 @@ void run_sa1(MainCpu& cpu) {
     if (sa1_may_go_ahead(cpu_state.pc_base + cpu.pc()) && sa1_run_ahead()) return;
     if (!cpu_state.waiting_for_interrupt) return sa1_run_slice();
     // The SA-1 may raise an IRQ, which steps the waiting CPU past its WAI.
-    cpu_state.pc = cpu.next_pc;
+    cpu_state.pc = cpu.pc();
     sa1_run_slice();
-    cpu.next_pc = cpu_state.pc;
+    cpu.set_pc(cpu_state.pc);
 }
 
 }  // namespace
@@ -78,13 +78,20 @@ void cpu_run(int32_t target) {
         do {
             w65816::execute(cpu, cpu.fetch_opcode());
         } while (cpu.cycles < cpu.limit);
+        if (cpu.cycles >= target) {
+            if (sa1_state.executing) run_sa1(cpu);
+            break;
+        }
+        // Beside the SA-1, with nothing pending, the slice after this instruction has mostly run
+        // ahead of it already.
+        if (cpu.limit == MainCpu::BESIDE_SA1 && sa1_slice_has_run()) continue;
         if (sa1_state.executing) {
             run_sa1(cpu);
         } else if (cpu_state.flags == 0) {
             cpu.limit = target;  // Nothing is pending and the SA-1 is idle: only the end remains.
         }
-        if (cpu.cycles >= target) break;
         if (cpu_state.flags != 0) serve_interrupts(cpu);
+        if (cpu_state.flags == 0 && sa1_state.executing) cpu.limit = MainCpu::BESIDE_SA1;
     }
     cpu.store();
 }

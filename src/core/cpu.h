@@ -21,7 +21,9 @@ enum StatusFlag : uint16_t {
 constexpr uint16_t STATUS_AT_RESET =
     FLAG_EMULATION | FLAG_MEMORY_8 | FLAG_INDEX_8 | FLAG_IRQ_DISABLE;
 
-struct Registers65816 {
+// Word-aligned, so that a processor that cannot load a word from any address still copies it a
+// word at a time.
+struct alignas(4) Registers65816 {
     uint16_t pc;
     uint8_t pb, db;
     uint16_t p, a, d, s, x, y;

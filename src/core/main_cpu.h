@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <type_traits>
 
 #include "core/bus.h"
 #include "core/bus_access.h"
@@ -19,12 +20,24 @@
 #include "sound/apu.h"
 #include "support/diagnostics.h"
 
+#ifdef __arm__
+constexpr int MAIN_CPU_PC_SHIFT = 16;
+#else
+constexpr int MAIN_CPU_PC_SHIFT = 0;
+#endif
+
 struct MainCpu : BusMaster {
     Registers65816 r = cpu_registers;
     static constexpr bool PUSHES_BEFORE_READING_JUMP_TABLE = true;
     static constexpr bool READS_IMMEDIATE_ADDEND_AS_DATA = false;
 
-    uint16_t next_pc = cpu_state.pc;
+    // The program counter wraps round its bank. An ARM has no 16-bit arithmetic, and would trim a
+    // 16-bit counter at every step, so there it lies in the upper half of a word and wraps by
+    // itself; a host with 16-bit arithmetic keeps it as it is.
+    static constexpr int PC_SHIFT = MAIN_CPU_PC_SHIFT;
+    using PcWord = std::conditional_t<PC_SHIFT == 0, uint16_t, uint32_t>;
+    static constexpr PcWord PC_STEP = 1 << PC_SHIFT;
+    PcWord pc_word = static_cast<PcWord>(cpu_state.pc << PC_SHIFT);
 
     // N and Z are seldom looked at, so the last result is kept in their place: N is bit 15, and Z
     // is set when the low byte is 0. The other flags stay in `r.p`.
@@ -32,9 +45,10 @@ struct MainCpu : BusMaster {
 
     // Hands everything back to the records.
     void store() const {
-        cpu_registers = r;
-        cpu_registers.p = (r.p & FLAG_EMULATION) | status();
-        cpu_registers.pc = cpu_state.pc = next_pc;
+        Registers65816 registers = r;
+        registers.p = (r.p & FLAG_EMULATION) | status();
+        registers.pc = cpu_state.pc = pc();
+        cpu_registers = registers;
         publish();
     }
 
@@ -42,7 +56,8 @@ struct MainCpu : BusMaster {
 
     uint8_t fetch_opcode() {
         cycles += cpu_state.mem_speed;
-        opcode_pc = cpu_state.pc_base + next_pc++;
+        opcode_pc = cpu_state.pc_base + pc();
+        pc_word += PC_STEP;
         return arena[opcode_pc];
     }
 
@@ -50,11 +65,20 @@ struct MainCpu : BusMaster {
     template <int BYTES>
     uint32_t fetch() {
         cycles += BYTES == 2 ? cpu_state.mem_speed_x2 : BYTES * cpu_state.mem_speed;
-        const uint16_t first = next_pc;
-        next_pc += BYTES;
-        if (offset_of(first - 1) > 0xFFFF - BYTES) [[unlikely]]
-            return fetch_across_bank_end(first, BYTES);
+        const PcWord first = pc_word;
+        pc_word += BYTES * PC_STEP;
+        if (runs_past_bank_end<BYTES>(first)) [[unlikely]]
+            return fetch_across_bank_end(first >> PC_SHIFT, BYTES);
         return w65816::operand_at<BYTES>(arena + opcode_pc + 1);
+    }
+
+    // Whether the operand that started at `first` runs past bank:FFFF: whether the opcode lay
+    // within BYTES of it, or, as an ARM finds it more cheaply, whether the counter has since
+    // wrapped to 1 to BYTES.
+    template <int BYTES>
+    bool runs_past_bank_end(PcWord first) const {
+        if constexpr (PC_SHIFT == 0) return static_cast<PcWord>(first - 1) > 0xFFFF - BYTES;
+        return pc_word - PC_STEP < BYTES * PC_STEP;
     }
 
     // Like the program counter, an operand that runs past bank:FFFF goes on at bank:0000.
@@ -66,8 +90,9 @@ struct MainCpu : BusMaster {
         return operand;
     }
 
-    uint16_t pc() const { return next_pc; }
-    void repeat_instruction(int length) { next_pc -= length; }
+    uint16_t pc() const { return pc_word >> PC_SHIFT; }
+    void set_pc(uint16_t pc) { pc_word = static_cast<PcWord>(pc << PC_SHIFT); }
+    void repeat_instruction(int length) { pc_word -= length * PC_STEP; }
     void idle(int operations = 1) { cycles += operations * FAST_CYCLES; }
 
     // Data.
@@ -193,13 +218,13 @@ struct MainCpu : BusMaster {
         if (moved & UPPER_HALF || (moved & REGION && !(destination & UPPER_HALF))) {
             cpu_state.pc_base = mem_code_base(long_address(r.pb, destination));
         }
-        next_pc = destination;
+        set_pc(destination);
     }
 
     void jump_long(uint32_t address) {
         r.pb = address >> 16;
         cpu_state.pc_base = mem_block_base_speed(address);
-        next_pc = offset_of(address);
+        set_pc(offset_of(address));
     }
 
     void branch_if(bool condition, int8_t displacement) {
@@ -212,8 +237,8 @@ struct MainCpu : BusMaster {
 
     void branch(int8_t displacement) {
         idle();
-        next_pc += displacement;
-        if (cpu_state.pc_base + next_pc == cpu_state.wait_address) note_polling_loop();
+        pc_word += displacement * PC_STEP;
+        if (cpu_state.pc_base + pc() == cpu_state.wait_address) note_polling_loop();
     }
 
     // Waiting.

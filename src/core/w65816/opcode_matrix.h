@@ -183,6 +183,10 @@ void execute(Cpu& cpu, uint8_t opcode) {
         W65816_ROW(0x4) W65816_ROW(0x5) W65816_ROW(0x6) W65816_ROW(0x7)
         W65816_ROW(0x8) W65816_ROW(0x9) W65816_ROW(0xA) W65816_ROW(0xB)
         W65816_ROW(0xC) W65816_ROW(0xD) W65816_ROW(0xE) W65816_ROW(0xF)
+#ifdef __arm__
+        // Told that no byte is left over, an ARM compiler peels no case off the table.
+        default: __builtin_unreachable();
+#endif
     }
 }
 #undef W65816_ROW
