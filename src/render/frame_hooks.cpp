@@ -5,6 +5,7 @@
 #include "render/overlays.h"
 #include "render/render_state.h"
 #include "render/renderer.h"
+#include "render/shown_picture.h"
 #include "sa1/sa1.h"
 
 alignas(PixelGroup) std::array<uint16_t, SCREEN_PIXELS> gfx_screen;
@@ -29,9 +30,23 @@ void count_down_to_auto_save() {
     if (cpu_state.sram_save_countdown == 0) cpu_state.sram_modified = false;
 }
 
+// Each line's values are compared with those it had, which are what the screen was drawn with.
 void capture_scroll(int line, int bg) {
-    gfx_line_scroll[line][bg] = {static_cast<uint16_t>(ppu.bg[bg].vofs + 1),
-                                 static_cast<uint16_t>(ppu.bg[bg].hofs)};
+    const Scroll scroll = {static_cast<uint16_t>(ppu.bg[bg].vofs + 1),
+                           static_cast<uint16_t>(ppu.bg[bg].hofs)};
+    Scroll& noted = gfx_line_scroll[line][bg];
+    if (noted != scroll) gfx_line_values_changed = true;
+    noted = scroll;
+}
+
+void capture_mode7(int line) {
+    const Mode7Params now = {ppu.m7_a, ppu.m7_b, ppu.m7_c, ppu.m7_d, ppu.m7_x, ppu.m7_y};
+    Mode7Params& noted = mode7_line_params[line];
+    const int differences = (noted.a ^ now.a) | (noted.b ^ now.b) | (noted.c ^ now.c) |
+                            (noted.d ^ now.d) | (noted.centre_x ^ now.centre_x) |
+                            (noted.centre_y ^ now.centre_y);
+    if (differences != 0) gfx_line_values_changed = true;
+    noted = now;
 }
 
 }  // namespace
@@ -42,6 +57,7 @@ void gfx_init() {
     ppu_runtime.obj_changed = true;
     ppu_build_colour_table();
     gfx_screen.fill(0);
+    gfx_forget_picture();
 }
 
 void gfx_start_frame() {
@@ -53,6 +69,7 @@ void gfx_start_frame() {
         ppu_runtime.pending_start = ppu_runtime.pending_end = 0;
         ppu_runtime.screen_height = ppu.screen_height;
         ppu.windows_changed = ppu_runtime.vram_changed = true;
+        shown_picture_begin_frame();
     }
     count_frame();
 }
@@ -62,7 +79,7 @@ void gfx_capture_line(int line) {
     capture_scroll(line, LAYER_BG1);
     capture_scroll(line, LAYER_BG2);
     if (ppu.bg_mode == MODE_7) {
-        mode7_line_params[line] = {ppu.m7_a, ppu.m7_b, ppu.m7_c, ppu.m7_d, ppu.m7_x, ppu.m7_y};
+        capture_mode7(line);
     } else {
         capture_scroll(line, LAYER_BG3);
         capture_scroll(line, LAYER_BG4);
@@ -73,6 +90,8 @@ void gfx_capture_line(int line) {
 void gfx_end_frame() {
     if (ppu_runtime.render_this_frame) {
         gfx_flush_lines();
+        shown_picture_end_frame();
+        // Drawn over a picture that was kept, the same text leaves the same pixels.
         if (settings.display_frame_rate) osd_draw_frame_rate();
         if (render_state.message != nullptr) osd_draw_message(render_state.message);
         host_show_frame();
