@@ -30,23 +30,26 @@ void count_down_to_auto_save() {
     if (cpu_state.sram_save_countdown == 0) cpu_state.sram_modified = false;
 }
 
-// Each line's values are compared with those it had, which are what the screen was drawn with.
-void capture_scroll(int line, int bg) {
+// Each returns the bits in which the line's values differ from those it had, which are what the
+// screen was drawn with.
+unsigned capture_scroll(int line, int bg) {
     const Scroll scroll = {static_cast<uint16_t>(ppu.bg[bg].vofs + 1),
                            static_cast<uint16_t>(ppu.bg[bg].hofs)};
     Scroll& noted = gfx_line_scroll[line][bg];
-    if (noted != scroll) gfx_line_values_changed = true;
+    const unsigned differences =
+        (noted.vertical ^ scroll.vertical) | (noted.horizontal ^ scroll.horizontal);
     noted = scroll;
+    return differences;
 }
 
-void capture_mode7(int line) {
+unsigned capture_mode7(int line) {
     const Mode7Params now = {ppu.m7_a, ppu.m7_b, ppu.m7_c, ppu.m7_d, ppu.m7_x, ppu.m7_y};
     Mode7Params& noted = mode7_line_params[line];
-    const int differences = (noted.a ^ now.a) | (noted.b ^ now.b) | (noted.c ^ now.c) |
-                            (noted.d ^ now.d) | (noted.centre_x ^ now.centre_x) |
-                            (noted.centre_y ^ now.centre_y);
-    if (differences != 0) gfx_line_values_changed = true;
+    const unsigned differences = (noted.a ^ now.a) | (noted.b ^ now.b) | (noted.c ^ now.c) |
+                                 (noted.d ^ now.d) | (noted.centre_x ^ now.centre_x) |
+                                 (noted.centre_y ^ now.centre_y);
     noted = now;
+    return differences;
 }
 
 }  // namespace
@@ -76,14 +79,13 @@ void gfx_start_frame() {
 
 void gfx_capture_line(int line) {
     if (!ppu_runtime.render_this_frame) return;
-    capture_scroll(line, LAYER_BG1);
-    capture_scroll(line, LAYER_BG2);
+    unsigned differences = capture_scroll(line, LAYER_BG1) | capture_scroll(line, LAYER_BG2);
     if (ppu.bg_mode == MODE_7) {
-        capture_mode7(line);
+        differences |= capture_mode7(line);
     } else {
-        capture_scroll(line, LAYER_BG3);
-        capture_scroll(line, LAYER_BG4);
+        differences |= capture_scroll(line, LAYER_BG3) | capture_scroll(line, LAYER_BG4);
     }
+    if (differences != 0) gfx_line_values_changed = true;
     ppu_runtime.pending_end = line + 1;
 }
 
