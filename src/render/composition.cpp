@@ -161,7 +161,8 @@ void gfx_render_lines() {
     render_state.first_line = ppu_runtime.pending_start;
     render_state.end_line = std::min<uint32_t>(ppu_runtime.pending_end, ppu.screen_height);
     ppu_runtime.pending_start = ppu_runtime.pending_end;
-    if (render_state.first_line >= render_state.end_line || shown_picture_has_batch()) return;
+    if (render_state.first_line >= render_state.end_line) return;
+    if (gfx_compare_batches && shown_picture_has_batch()) return;
 
     if (ppu.forced_blank) {
         output_black_lines();

@@ -30,26 +30,54 @@ void count_down_to_auto_save() {
     if (cpu_state.sram_save_countdown == 0) cpu_state.sram_modified = false;
 }
 
-// Each returns the bits in which the line's values differ from those it had, which are what the
-// screen was drawn with.
+// When COMPARED, each returns the bits in which the line's values differ from those it had, which
+// are what the screen was drawn with.
+template <bool COMPARED>
 unsigned capture_scroll(int line, int bg) {
     const Scroll scroll = {static_cast<uint16_t>(ppu.bg[bg].vofs + 1),
                            static_cast<uint16_t>(ppu.bg[bg].hofs)};
     Scroll& noted = gfx_line_scroll[line][bg];
     const unsigned differences =
-        (noted.vertical ^ scroll.vertical) | (noted.horizontal ^ scroll.horizontal);
+        COMPARED ? (noted.vertical ^ scroll.vertical) | (noted.horizontal ^ scroll.horizontal) : 0;
     noted = scroll;
     return differences;
 }
 
+template <bool COMPARED>
 unsigned capture_mode7(int line) {
     const Mode7Params now = {ppu.m7_a, ppu.m7_b, ppu.m7_c, ppu.m7_d, ppu.m7_x, ppu.m7_y};
     Mode7Params& noted = mode7_line_params[line];
-    const unsigned differences = (noted.a ^ now.a) | (noted.b ^ now.b) | (noted.c ^ now.c) |
-                                 (noted.d ^ now.d) | (noted.centre_x ^ now.centre_x) |
-                                 (noted.centre_y ^ now.centre_y);
+    unsigned differences = 0;
+    if (COMPARED) {
+        differences = (noted.a ^ now.a) | (noted.b ^ now.b) | (noted.c ^ now.c) |
+                      (noted.d ^ now.d) | (noted.centre_x ^ now.centre_x) |
+                      (noted.centre_y ^ now.centre_y);
+    }
     noted = now;
     return differences;
+}
+
+// After the first difference, the rest of the frame has nothing more to tell.
+template <bool COMPARED>
+void capture(int line) {
+    unsigned differences =
+        capture_scroll<COMPARED>(line, LAYER_BG1) | capture_scroll<COMPARED>(line, LAYER_BG2);
+    if (ppu.bg_mode == MODE_7) {
+        differences |= capture_mode7<COMPARED>(line);
+    } else {
+        differences |=
+            capture_scroll<COMPARED>(line, LAYER_BG3) | capture_scroll<COMPARED>(line, LAYER_BG4);
+    }
+    if (COMPARED && differences != 0) {
+        gfx_line_values_changed = true;
+        gfx_compare_line_values = false;
+    }
+    ppu_runtime.pending_end = line + 1;
+}
+
+// Apart, so that the common way through stays as short as without the comparison.
+[[gnu::noinline]] void capture_compared(int line) {
+    capture<true>(line);
 }
 
 }  // namespace
@@ -72,21 +100,18 @@ void gfx_start_frame() {
         ppu_runtime.pending_start = ppu_runtime.pending_end = 0;
         ppu_runtime.screen_height = ppu.screen_height;
         ppu.windows_changed = ppu_runtime.vram_changed = true;
-        shown_picture_begin_frame();
     }
     count_frame();
+    if (ppu_runtime.render_this_frame) shown_picture_begin_frame();
 }
 
 void gfx_capture_line(int line) {
     if (!ppu_runtime.render_this_frame) return;
-    unsigned differences = capture_scroll(line, LAYER_BG1) | capture_scroll(line, LAYER_BG2);
-    if (ppu.bg_mode == MODE_7) {
-        differences |= capture_mode7(line);
+    if (gfx_compare_line_values) {
+        capture_compared(line);
     } else {
-        differences |= capture_scroll(line, LAYER_BG3) | capture_scroll(line, LAYER_BG4);
+        capture<false>(line);
     }
-    if (differences != 0) gfx_line_values_changed = true;
-    ppu_runtime.pending_end = line + 1;
 }
 
 void gfx_end_frame() {

@@ -134,16 +134,13 @@ void gfx_forget_picture() {
 
 void shown_picture_begin_frame() {
     frame.batches = 0;
-    frame.whole = true;
-    gfx_line_values_changed = false;
+    frame.whole = gfx_compare_batches = true;
+    gfx_compare_line_values = screen.whole && !gfx_memory_changed && inputs_now() == screen.inputs;
+    gfx_line_values_changed = !gfx_compare_line_values;
 }
 
 bool shown_picture_has_batch() {
     const bool memory_changed = std::exchange(gfx_memory_changed, false);
-    // Once the screen has been drawn over and the frame cannot come out whole, nothing is left to
-    // compare.
-    if (!screen.whole && !frame.whole) return false;
-
     const int first_line = render_state.first_line;
     const BatchInputs now = inputs_now();
     if (frame.batches++ == 0) {
@@ -158,8 +155,12 @@ bool shown_picture_has_batch() {
     if (screen.whole && !memory_changed && !gfx_line_values_changed && now == screen.inputs) {
         return true;
     }
-    // What is drawn from here on is drawn over the screen as it was.
+    // What is drawn from here on is drawn over the screen as it was. Once the frame cannot come out
+    // whole either, the later batches of the frame are drawn without a look: a change to the
+    // memories that they leave unnoted counts against the next frame's first batch, which draws
+    // anyway.
     screen.whole = false;
+    gfx_compare_batches = frame.whole;
     return false;
 }
 

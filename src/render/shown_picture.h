@@ -8,8 +8,14 @@
 #pragma once
 
 // Set by `gfx_capture_line` when a line's noted values differ from those it had, which were the
-// values of the last frame drawn.
-inline bool gfx_line_values_changed = false;
+// values of the last frame drawn. They are compared only in a frame that began with nothing else
+// changed since the screen was drawn; in any other, they count as changed.
+inline bool gfx_compare_line_values = false;
+inline bool gfx_line_values_changed = true;
+
+// Whether batches are compared at all: only while the screen may stay as it is, or the frame may
+// come out whole.
+inline bool gfx_compare_batches = true;
 
 // For each frame that is drawn.
 void shown_picture_begin_frame();
