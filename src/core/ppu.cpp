@@ -48,9 +48,11 @@ void ppu_reset() {
     reset_palette();
     joypads_reset();
     clip_reset();
+    gfx_forget_picture();
     reset_register_image();
 }
 
 void ppu_build_colour_table() {
+    gfx_note_memory_change();
     std::ranges::transform(ppu.cgram, ppu_runtime.colour_table.begin(), ppu_screen_colour);
 }

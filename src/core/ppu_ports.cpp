@@ -41,6 +41,7 @@ inline void make_tiles_stale(uint32_t first_byte, uint32_t last_byte) {
 
 inline void write_vram(uint8_t value, bool high) {
     const uint32_t address = vram_byte(remapped(ppu.vram_address), high);
+    if (memory_map.vram[address] != value) gfx_note_memory_change();
     memory_map.vram[address] = value;
     make_tiles_stale(address, address);
     if (high == ppu.vram_inc_on_high) ppu.vram_address += ppu.vram_increment;
@@ -110,7 +111,10 @@ bool ppu_vram_write_block(std::span<const uint8_t> bytes) {
         ppu.vram_inc_on_high && ppu.vram_increment == 1 && ppu.vram_remap_count == 0;
     const uint32_t start = vram_byte(ppu.vram_address, false);
     if (!sequential || bytes.empty() || bytes.size() > VRAM_SIZE - start) return false;
-    std::ranges::copy(bytes, memory_map.vram + start);
+    if (!std::ranges::equal(bytes, std::span(memory_map.vram + start, bytes.size()))) {
+        gfx_note_memory_change();
+        std::ranges::copy(bytes, memory_map.vram + start);
+    }
     make_tiles_stale(start, start + bytes.size() - 1);
     ppu.vram_address += bytes.size() / 2;
     return true;
@@ -123,6 +127,7 @@ void ppu_cgram_write(uint8_t value) {
     colour &= 0x7FFF;
     if (colour != ppu.cgram[index]) {
         gfx_flush_lines();
+        gfx_note_memory_change();
         ppu.cgram[index] = colour;
         ppu_runtime.colour_table[index] = ppu_screen_colour(colour);
     }
@@ -141,6 +146,7 @@ void ppu_oam_write(uint8_t value) {
     const unsigned index = 2 * ppu.oam_address + high;
     if (value != ppu.oam_data[index]) {
         gfx_flush_lines();
+        gfx_note_memory_change();
         ppu.oam_data[index] = value;
         ppu_runtime.obj_changed = true;
         if (index < OAM_HIGH_TABLE) {

@@ -9,6 +9,7 @@
 #include "render/colour_output.h"
 #include "render/layers.h"
 #include "render/renderer.h"
+#include "render/shown_picture.h"
 
 namespace {
 
@@ -184,6 +185,7 @@ void gfx_render_lines() {
     render_state.end_line = std::min<uint32_t>(ppu_runtime.pending_end, ppu.screen_height);
     ppu_runtime.pending_start = ppu_runtime.pending_end;
     if (render_state.first_line >= render_state.end_line) return;
+    if (gfx_compare_batches && shown_picture_has_batch()) return;
 
     if (ppu.forced_blank) {
         output_black_lines();

@@ -29,3 +29,16 @@ inline void gfx_flush_lines() {
 
 // Forgets the window spans. Part of the picture unit's reset.
 void clip_reset();
+
+// VRAM, the palette and OAM are too large to compare from one frame to the next, so whatever
+// changes a byte of them says so. Each batch takes note of it.
+inline bool gfx_memory_changed = true;
+
+inline void gfx_note_memory_change() {
+    gfx_memory_changed = true;
+}
+
+// A frame that would come out as the picture on the screen is not drawn again. Whatever else
+// writes the screen, or changes what the renderer draws from behind the register writes' back,
+// must call this, so that the next frame is drawn in full.
+void gfx_forget_picture();

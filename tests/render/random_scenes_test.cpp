@@ -163,6 +163,7 @@ TEST_P(RandomScenes, AreAsPaintedInOneBatchAndCutAtAnyLines) {
         const std::vector whole(gfx_screen.begin(), gfx_screen.end());
         for (const int odds : {1, 3, 20}) {
             std::fill_n(gfx_screen.begin(), SCREEN_WIDTH * scene.height(), 0x1234);
+            gfx_forget_picture();
             draw_frame([&](int) {
                 if (one_in(odds)) gfx_flush_lines();
             });
