@@ -55,6 +55,7 @@ bool read_code_table(ZipInput& input, unsigned symbols, CodeTable& table) {
             if (lengths[symbol] != length) continue;
             if (space_used + (1U << (LONGEST_CODE - length)) > CODE_SPACE) return false;
             const uint32_t code = reversed(space_used >> (LONGEST_CODE - length), length);
+            input.table_entries_visited += table.leaves.size() >> length;
             for (size_t bits = code; bits < table.leaves.size(); bits += size_t{1} << length) {
                 table.leaves[bits] = {static_cast<uint8_t>(symbol), lengths[symbol]};
             }

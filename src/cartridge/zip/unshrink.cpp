@@ -66,8 +66,9 @@ void add_string(StringTable& table, StringEntry entry) {
 }
 
 // All leaves go at once: an entry that a freed leaf extended stays until the next clear.
-void partial_clear(StringTable& table, std::vector<uint16_t>& leaves) {
+void partial_clear(StringTable& table, std::vector<uint16_t>& leaves, size_t& entries_visited) {
     leaves.clear();
+    entries_visited += table.maybe_leaves.size();
     for (const uint16_t code : table.maybe_leaves) {
         table.listed.reset(code);
         if (table.is_used(code) && table.extensions[code] == 0) leaves.push_back(code);
@@ -119,7 +120,9 @@ bool zip_unshrink(ZipInput& input, ZipOutput output) {
             if (++controls > output.produced + SPARE_CONTROLS) return false;
             const uint32_t control = zip_read_bits(input, width);
             if (control == WIDEN_CODES) width = std::min(width + 1, LAST_WIDTH);
-            if (control == PARTIAL_CLEAR) partial_clear(table, leaves);
+            if (control == PARTIAL_CLEAR) {
+                partial_clear(table, leaves, input.table_entries_visited);
+            }
             continue;
         }
         const size_t start = output.produced;

@@ -125,6 +125,7 @@ ZipResult zip_read_entry_header(ZipArchive& archive) {
     archive.next_entry_offset +=
         ENTRY_HEADER_SIZE + fields.name_length + fields.extra_length + comment_length;
     ++archive.entries_read;
+    ++archive.records_read_total;
     return ZipResult::OK;
 }
 

@@ -52,8 +52,9 @@ struct ZipArchive {
     uint64_t correction = 0;  // the bytes in front of the archive, which its offsets leave out
     uint64_t directory_offset = 0;
 
-    ZipEntry entry{};  // the current one
-    uint32_t entries_read = 0;
+    ZipEntry entry{};                 // the current one
+    uint32_t entries_read = 0;        // in this walk through the directory
+    uint64_t records_read_total = 0;  // since it was opened: what looking members up has cost
     uint64_t entry_offset = 0, next_entry_offset = 0;
 
     // The directory is walked for every member that is looked up, so it is read a window at a

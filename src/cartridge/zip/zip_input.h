@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <span>
@@ -16,6 +17,9 @@ struct ZipInput {
     uint32_t bits = 0;
     unsigned bit_count = 0;
     bool ran_out = false;
+    // The entries of its tables that the decoder has written or looked at. A decoder keeps this
+    // work within its tables' size and the bytes it produces, whatever a hostile member asks of it.
+    size_t table_entries_visited = 0;
 };
 
 // As many bytes as are at hand; none at the member's end. Not to be mixed with reading bits.

@@ -78,6 +78,10 @@ bool zip_is_archive(const std::string& path) {
 Outcome zip_load_rom(const std::string& path, RomImage& image) {
     ZipArchive archive;
     if (Outcome opened = zip_open(path, archive); !opened) return opened;
+    return zip_load_rom(archive, image);
+}
+
+Outcome zip_load_rom(ZipArchive& archive, RomImage& image) {
     ZipResult result = choose_member(archive);
     if (result != ZipResult::OK) return failure(result);
     const ZipPlace first_part = zip_entry_place(archive);

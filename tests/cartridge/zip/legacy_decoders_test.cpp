@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <optional>
 
@@ -60,7 +59,6 @@ protected:
     // Decodes the archive's first member into `decoded`.
     ZipResult decode_file(const std::string& path) {
         ZipArchive archive;
-        ZipInput input;
         if (!zip_open(path, archive) || zip_first_entry(archive) != ZipResult::OK ||
             zip_open_entry(archive, input) != ZipResult::OK) {
             return ZipResult::BAD_ARCHIVE;
@@ -85,6 +83,7 @@ protected:
     }
 
     TemporaryFolder folder;
+    ZipInput input;  // of the member last decoded
     Bytes decoded;
 };
 
@@ -166,15 +165,16 @@ TEST_F(ZipDecoders, ShrinkControlCodesCostLittleAndNoMoreThanTheMemberProduces) 
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(&c - cases);
-        const std::string path = folder.write("test.zip", zip_archive({c.member}));
-        const auto start = std::chrono::steady_clock::now();
-        EXPECT_EQ(decode_file(path), c.result);
-        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500));
+        EXPECT_EQ(decode(c.member), c.result);
+        // A clear looks only at the entries added since the last one and at those it bared, and
+        // each code adds at most one entry and produces at least one byte.
+        EXPECT_LE(input.table_entries_visited, 2 * decoded.size());
     }
 }
 
 // 255 literal codes of one bit and one of sixteen bits are far too many. Entering them in a table
-// of sixteen-bit lookups would write eight million entries, for a member of a few bytes.
+// of sixteen-bit lookups would write eight million entries, for a member of a few bytes; refused at
+// the first that does not fit, they write fewer than the table holds.
 TEST_F(ZipDecoders, ImplodeRefusesAnOverfullCodeSetBeforeEnteringIt) {
     BitWriter lengths;
     lengths.put(16, 8);  // 17 runs
@@ -185,13 +185,8 @@ TEST_F(ZipDecoders, ImplodeRefusesAnOverfullCodeSetBeforeEnteringIt) {
     member.method = ZIP_IMPLODE;
     member.flags = ZIP_IMPLODE_LITERAL_TREE;
     member.data = lengths.bytes;
-    const std::string path = folder.write("test.zip", zip_archive({member}));
-
-    const auto start = std::chrono::steady_clock::now();
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        ASSERT_EQ(decode_file(path), ZipResult::BAD_DATA);
-    }
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(250));
+    EXPECT_EQ(decode(member), ZipResult::BAD_DATA);
+    EXPECT_LE(input.table_entries_visited, size_t{1} << 16);
 }
 
 TEST_F(ZipDecoders, MalformedStreamsAreRefused) {

@@ -1,4 +1,4 @@
-#include <chrono>
+#include "cartridge/zip/zip_rom.h"
 
 #include "cartridge/loader_test.h"
 #include "fixtures/zip_writer.h"
@@ -65,19 +65,21 @@ TEST_F(ZipRom, FindsTheArchiveAmongWhatSurroundsIt) {
 }
 
 // The directory holds all the members there can be, and the 26 parts of the image come last. Each
-// of them is looked for, and reading the directory afresh for each would take seconds.
+// of them is looked for, and reading the directory afresh for each would read it 26 times over.
 TEST_F(ZipRom, FindsThePartsAmongTheMostMembersAtOnce) {
     constexpr size_t MOST_MEMBERS = 0xFFFF, PART_SIZE = 8 * KB;
     std::vector<ZipMember> members(MOST_MEMBERS - 26, zip_member("readme", Bytes(1)));
     for (char letter = 'a'; letter <= 'z'; ++letter) {
         members.push_back(zip_member(std::string("sf1234") + letter, Bytes(PART_SIZE, letter)));
     }
-    const std::string path = folder.write("game.zip", zip_archive(members));
-
-    const auto start = std::chrono::steady_clock::now();
-    insert_file(path);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500));
-    EXPECT_EQ(memory_map.rom_size, 26 * PART_SIZE);
+    ZipArchive archive;
+    ASSERT_TRUE(zip_open(folder.write("game.zip", zip_archive(members)), archive));
+    RomImage joined;
+    EXPECT_TRUE(zip_load_rom(archive, joined));
+    EXPECT_EQ(joined.bytes.size(), 26 * PART_SIZE);
+    // Through the directory once to choose the first part and once to find the rest, and then a
+    // record for each part.
+    EXPECT_LT(archive.records_read_total, 3 * MOST_MEMBERS);
 }
 
 TEST_F(ZipRom, ThePatchIsNamedAfterTheArchive) {
