@@ -57,8 +57,8 @@ struct ZipArchive {
     uint64_t records_read_total = 0;  // since it was opened: what looking members up has cost
     uint64_t entry_offset = 0, next_entry_offset = 0;
 
-    // The directory is walked for every member that is looked up, so it is read a window at a
-    // time rather than an entry at a time.
+    // The directory is walked more than once (to choose a member, then to find a split image's
+    // parts), so it is read a window at a time rather than an entry at a time.
     std::vector<uint8_t> directory_window;
     uint64_t directory_window_start = 0;
 };
