@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <span>
 
 #include "render/colour_maths.h"
@@ -62,9 +63,11 @@ template <bool direct>
     return choose(flagged(group, PIXEL_DIRECT), gfx_direct_colour(as_words(group)), colours);
 }
 
-class Palette {
+// What the pixels of the batch may show.
+class BatchColours {
 public:
     bool direct() const { return direct_; }
+    uint16_t fixed() const { return fixed_; }
 
     uint16_t colour_of(LayerPixel pixel) const {
         const bool direct = direct_ && (pixel & PIXEL_DIRECT);
@@ -73,6 +76,7 @@ public:
 
 private:
     const bool direct_ = direct_colour_in_use();
+    const uint16_t fixed_ = fixed_colour();
 };
 
 template <bool direct>
@@ -86,7 +90,7 @@ void look_up_line(const LayerPixel* pixels, uint16_t* colours) {
 // The groups of a run that have pixels taking part become `combined(x, colours, wanted)`, where
 // `wanted` is the mask of those pixels. The colours have been looked up already.
 template <typename Combined>
-void combine_groups(const Run& run, Combined combined) {
+[[gnu::always_inline]] inline void combine_groups(const Run& run, Combined combined) {
     const Span span = {run.x, run.end};
     const int first = run.x & -GROUP_WIDTH;
     const int last = (run.end - 1) & -GROUP_WIDTH;
@@ -109,7 +113,7 @@ constexpr bool black_changes_nothing = operation(uint32_t{COLOUR_WHITE}, 0U) == 
 template <auto operation>
 class WithFixedColour {
 public:
-    explicit WithFixedColour(const Palette&) {}
+    explicit WithFixedColour(const BatchColours& batch) : fixed_(batch.fixed()) {}
 
     void operator()(const Run& run) const {
         const WordGroup fixed = repeat_word(fixed_);
@@ -121,14 +125,15 @@ public:
     }
 
 private:
-    const uint16_t fixed_ = fixed_colour();
+    const uint16_t fixed_;
 };
 
 // Where the sub screen is empty the hardware falls back to the fixed colour, and does not halve.
 template <auto full, auto halved>
 class WithSubScreen {
 public:
-    explicit WithSubScreen(const Palette& palette) : direct_(palette.direct()) {}
+    explicit WithSubScreen(const BatchColours& batch)
+        : direct_(batch.direct()), fixed_(batch.fixed()) {}
 
     void operator()(const Run& run) const { direct_ ? combine<true>(run) : combine<false>(run); }
 
@@ -146,19 +151,25 @@ private:
     }
 
     const bool direct_;
-    const uint16_t fixed_ = fixed_colour();
+    const uint16_t fixed_;
 };
 
-// A line is looked up whole, and then combined where it takes part.
-template <typename Combine>
-void output_line(Run& run, const ClipSpans& spans, const Palette& palette, const Combine& combine) {
-    palette.direct() ? look_up_line<true>(run.main, run.colours)
-                     : look_up_line<false>(run.main, run.colours);
-    for (const Span span : spans) {
-        run.x = span.left;
-        run.end = span.right;
-        combine(run);
+// Each line is looked up whole, and then combined by `combine` in `spans`.
+template <bool direct, typename Combine>
+void output_lines(const ClipSpans& spans, const Combine& combine) {
+    for (int line = render_state.first_line; line < render_state.end_line; ++line) {
+        const Run whole = {gfx_main_plane.line(line), gfx_sub_plane.line(line), screen_line(line)};
+        look_up_line<direct>(whole.main, whole.colours);
+        for (const Span span : spans) {
+            combine(Run{whole.main, whole.sub, whole.colours, span.left, span.right});
+        }
     }
+}
+
+template <typename Combine>
+void output_lines(ClipRegion region, const BatchColours& batch, const Combine& combine) {
+    const ClipSpans spans = region == 0 ? ClipSpans{} : clip_spans(region);
+    batch.direct() ? output_lines<true>(spans, combine) : output_lines<false>(spans, combine);
 }
 
 #else
@@ -203,9 +214,9 @@ int combined_count = 0;
                                         offset);
 }
 
-class Palette {
+class BatchColours {
 public:
-    Palette() {
+    BatchColours() {
         std::ranges::copy(ppu_runtime.colour_table, screen_colours.begin());
         for (const uint16_t offset : std::span(combined_offsets).first(combined_count)) {
             colour_at(offset) = NOT_COMBINED;
@@ -214,6 +225,7 @@ public:
     }
 
     uint32_t mask() const { return mask_; }
+    uint16_t fixed() const { return fixed_; }
 
     [[gnu::always_inline]] uint16_t colour_of(LayerPixel pixel) const {
         return colour_at(offset_of(pixel, mask_));
@@ -222,24 +234,39 @@ public:
 private:
     const uint32_t mask_ =
         direct_colour_in_use() ? COLOUR_OFFSET_BITS | DIRECT_OFFSET_BIT : COLOUR_OFFSET_BITS;
+    const uint16_t fixed_ = fixed_colour();
 };
 
-// The colour of each pixel of a run is `colour_of(pixel)`. A few pixels at a time, so that most of
-// them are reached at a constant distance.
-template <int block, typename ColourOf>
-[[gnu::always_inline]] inline void fill_run(const Run& run, ColourOf colour_of) {
+// Long runs two pixels a word, sixteen pixels at a time so that most of them are reached at a
+// constant distance. ARM loads and stores words only at multiples of four: the two lines begin at
+// the same distance from such a multiple in practice, but nothing promises it.
+void look_up(const Run& run, const BatchColours& batch) {
+    constexpr int BLOCK = 16;
+    const auto colour_of = [&](LayerPixel pixel) { return batch.colour_of(pixel); };
     const LayerPixel* main = run.main + run.x;
     uint16_t* colours = run.colours + run.x;
     int count = run.end - run.x;
-    for (; count >= block; count -= block, main += block, colours += block) {
-#pragma GCC unroll 16
-        for (int i = 0; i < block; ++i) colours[i] = colour_of(main[i]);
+    if (count > BLOCK && (run.x & 1) != 0) {
+        *colours++ = colour_of(*main++);
+        --count;
+    }
+    const auto address = [](const void* at) { return reinterpret_cast<uintptr_t>(at); };
+    if (count >= BLOCK && ((address(main) | address(colours)) & 3) == 0) {
+        const uint32_t mask = batch.mask();
+        for (; count >= BLOCK; count -= BLOCK, main += BLOCK, colours += BLOCK) {
+            const auto* const pixels =
+                static_cast<const unsigned char*>(__builtin_assume_aligned(main, 4));
+            auto* const words = static_cast<unsigned char*>(__builtin_assume_aligned(colours, 4));
+#pragma GCC unroll 8
+            for (int i = 0; i < BLOCK; i += 2) {
+                uint32_t pair;
+                std::memcpy(&pair, pixels + 2 * i, sizeof pair);
+                pair = colour_at(pair << 1 & mask) | colour_at(pair >> 15 & mask) << 16;
+                std::memcpy(words + 2 * i, &pair, sizeof pair);
+            }
+        }
     }
     for (int i = 0; i < count; ++i) colours[i] = colour_of(main[i]);
-}
-
-void look_up(const Run& run, const Palette& palette) {
-    fill_run<16>(run, [&](LayerPixel pixel) { return palette.colour_of(pixel); });
 }
 
 template <auto operation>
@@ -254,7 +281,8 @@ template <auto operation>
 template <auto operation>
 class WithFixedColour {
 public:
-    explicit WithFixedColour(const Palette& palette) : mask_(palette.mask() | MATHS_OFFSET_BIT) {}
+    explicit WithFixedColour(const BatchColours& batch)
+        : mask_(batch.mask() | MATHS_OFFSET_BIT), fixed_(batch.fixed()) {}
 
     // At the offset of a pixel that takes part.
     [[gnu::always_inline]] uint16_t colour_at_offset(uint32_t offset) const {
@@ -265,13 +293,16 @@ public:
     }
 
     void operator()(const Run& run) const {
-        fill_run<4>(run,
-                    [&](LayerPixel pixel) { return colour_at_offset(offset_of(pixel, mask_)); });
+        const LayerPixel* main = run.main + run.x;
+        uint16_t* colours = run.colours + run.x;
+        for (int count = run.end - run.x; count > 0; --count) {
+            *colours++ = colour_at_offset(offset_of(*main++, mask_));
+        }
     }
 
 private:
     const uint32_t mask_;
-    const uint32_t fixed_ = fixed_colour();
+    const uint32_t fixed_;
 };
 
 // Where the sub screen is empty the hardware falls back to the fixed colour, and does not halve.
@@ -279,7 +310,7 @@ private:
 template <auto full, auto halved>
 class WithSubScreen {
 public:
-    explicit WithSubScreen(const Palette& palette) : mask_(palette.mask()), fixed_(palette) {}
+    explicit WithSubScreen(const BatchColours& batch) : mask_(batch.mask()), fixed_(batch) {}
 
     void operator()(const Run& run) const {
         const LayerPixel* main = run.main + run.x;
@@ -304,41 +335,35 @@ private:
     const WithFixedColour<full> fixed_;
 };
 
-// Each pixel's colour is fetched once: looked up, or combined where it takes part.
+// Each pixel's colour is fetched once: looked up, or combined by `combine` in `region`.
 template <typename Combine>
-void output_line(Run& run, const ClipSpans& spans, const Palette& palette, const Combine& combine) {
-    for (const Span span : spans) {
-        run.end = span.left;
-        look_up(run, palette);
-        run.x = span.left;
-        run.end = span.right;
-        combine(run);
-        run.x = span.right;
+void output_lines(ClipRegion region, const BatchColours& batch, const Combine& combine) {
+    const ClipSpans spans = region == 0 ? ClipSpans{} : clip_spans(region);
+    for (int line = render_state.first_line; line < render_state.end_line; ++line) {
+        Run run = {gfx_main_plane.line(line), gfx_sub_plane.line(line), screen_line(line), 0, 0};
+        for (const Span span : spans) {
+            run.end = span.left;
+            if (run.x < run.end) look_up(run, batch);
+            run.x = span.left;
+            run.end = span.right;
+            combine(run);
+            run.x = span.right;
+        }
+        run.end = SCREEN_WIDTH;
+        if (run.x < run.end) look_up(run, batch);
     }
-    run.end = SCREEN_WIDTH;
-    look_up(run, palette);
 }
 
 #endif
 
-// Each line of the batch, combined by `combine` in `region`.
-template <typename Combine>
-void output_lines(ClipRegion region, const Palette& palette, const Combine& combine) {
-    const ClipSpans spans = region == 0 ? ClipSpans{} : clip_spans(region);
-    for (int line = render_state.first_line; line < render_state.end_line; ++line) {
-        Run run = {gfx_main_plane.line(line), gfx_sub_plane.line(line), screen_line(line), 0, 0};
-        output_line(run, spans, palette, combine);
-    }
-}
-
 // The fixed colour chosen for itself is halved with every pixel.
 template <auto full, auto halved>
-void output_combined(ClipRegion region, MathsOperand operand, const Palette& palette) {
+void output_combined(ClipRegion region, MathsOperand operand, const BatchColours& batch) {
     using enum MathsOperand;
     switch (operand) {
-    case FIXED_COLOUR: return output_lines(region, palette, WithFixedColour<halved>(palette));
-    case EMPTY_SUB_SCREEN: return output_lines(region, palette, WithFixedColour<full>(palette));
-    case SUB_SCREEN: return output_lines(region, palette, WithSubScreen<full, halved>(palette));
+    case FIXED_COLOUR: return output_lines(region, batch, WithFixedColour<halved>(batch));
+    case EMPTY_SUB_SCREEN: return output_lines(region, batch, WithFixedColour<full>(batch));
+    case SUB_SCREEN: return output_lines(region, batch, WithSubScreen<full, halved>(batch));
     }
 }
 
@@ -366,18 +391,17 @@ void output_black_lines() {
 
 void output_main_screen(ClipRegion maths_region, MathsOperand operand) {
     using enum MathsOperand;
-    const Palette palette;
+    const BatchColours batch;
     // Games often leave maths on with nothing to add or take away.
     const bool halves = operand == FIXED_COLOUR && (render_state.cgadsub & CGADSUB_HALF);
-    if (maths_region == 0 || (operand != SUB_SCREEN && !halves && fixed_colour() == 0)) {
-        return output_lines(0, palette, [](const Run&) {});
+    if (maths_region == 0 || (operand != SUB_SCREEN && !halves && batch.fixed() == 0)) {
+        return output_lines(0, batch, [](const Run&) {});
     }
     switch (render_state.cgadsub & (CGADSUB_SUBTRACT | CGADSUB_HALF)) {
-    case 0: return output_combined<add, add>(maths_region, operand, palette);
-    case CGADSUB_HALF: return output_combined<add, add_half>(maths_region, operand, palette);
-    case CGADSUB_SUBTRACT:
-        return output_combined<subtract, subtract>(maths_region, operand, palette);
-    default: return output_combined<subtract, subtract_half>(maths_region, operand, palette);
+    case 0: return output_combined<add, add>(maths_region, operand, batch);
+    case CGADSUB_HALF: return output_combined<add, add_half>(maths_region, operand, batch);
+    case CGADSUB_SUBTRACT: return output_combined<subtract, subtract>(maths_region, operand, batch);
+    default: return output_combined<subtract, subtract_half>(maths_region, operand, batch);
     }
 }
 
@@ -386,11 +410,11 @@ void output_black(ClipRegion region) {
 }
 
 void output_operand(ClipRegion region, MathsOperand operand) {
-    const Palette palette;
-    const uint16_t fixed = fixed_colour();
+    const BatchColours batch;
+    const uint16_t fixed = batch.fixed();
     if (operand != MathsOperand::SUB_SCREEN) {
         return replace_backdrop(region, [=](LayerPixel) { return fixed; });
     }
-    replace_backdrop(
-        region, [&](LayerPixel sub) { return is_drawn(sub) ? palette.colour_of(sub) : fixed; });
+    replace_backdrop(region,
+                     [&](LayerPixel sub) { return is_drawn(sub) ? batch.colour_of(sub) : fixed; });
 }
