@@ -321,10 +321,11 @@ public:
             const LayerPixel behind = *sub++;
             const uint32_t offset = offset_of(pixel, mask_);
             uint32_t colour = colour_at(offset);
-            if (pixel & PIXEL_MATHS) {
-                colour = is_drawn(behind)
-                             ? halved(colour, uint32_t{colour_at(offset_of(behind, mask_))})
-                             : fixed_.colour_at_offset(offset | MATHS_OFFSET_BIT);
+            if (!(pixel & PIXEL_MATHS)) {
+            } else if (is_drawn(behind)) [[likely]] {
+                colour = halved(colour, uint32_t{colour_at(offset_of(behind, mask_))});
+            } else {
+                colour = fixed_.colour_at_offset(offset | MATHS_OFFSET_BIT);
             }
             *colours = static_cast<uint16_t>(colour);
         }
