@@ -13,13 +13,13 @@ constexpr uint16_t COMPONENT_HIGH_BITS = rgb565(16, 16, 16);
 
 // An odd sum of the greens shows in green's sixth bit.
 template <typename Colours>
-[[gnu::always_inline]] inline Colours colour_add_half(Colours a, Colours b) {
+[[gnu::always_inline]] constexpr Colours colour_add_half(Colours a, Colours b) {
     constexpr uint16_t STAYS_IN_COMPONENT = COLOUR_WHITE & ~rgb565(1, 0, 1);
     return (a & b) + (((a ^ b) & STAYS_IN_COMPONENT) >> 1);
 }
 
 template <typename Colours>
-[[gnu::always_inline]] inline Colours colour_add(Colours a, Colours b) {
+[[gnu::always_inline]] constexpr Colours colour_add(Colours a, Colours b) {
     // A component overflows when the top bit of its half sum is set.
     const Colours overflows = colour_add_half(a, b) & COMPONENT_HIGH_BITS;
     const Colours carries = overflows << 1;
@@ -28,18 +28,19 @@ template <typename Colours>
 
 // Taking light away is adding it to the negative.
 template <typename Colours>
-[[gnu::always_inline]] inline Colours colour_subtract(Colours a, Colours b) {
+[[gnu::always_inline]] constexpr Colours colour_subtract(Colours a, Colours b) {
     return colour_add(a ^ COLOUR_WHITE, b) ^ COLOUR_WHITE;
 }
 
 template <typename Colours>
-[[gnu::always_inline]] inline Colours colour_subtract_half(Colours a, Colours b) {
+[[gnu::always_inline]] constexpr Colours colour_subtract_half(Colours a, Colours b) {
     constexpr uint16_t EVEN_PARTS = COLOUR_WHITE & ~COMPONENT_LOW_BITS;
     return (colour_subtract(a, b) & EVEN_PARTS) >> 1;
 }
 
 // The colours of BBGGGRRR pixels. They bypass the palette, and so the screen's brightness.
-[[gnu::always_inline]] inline WordGroup gfx_direct_colour(WordGroup pixels) {
+template <typename Pixels>
+[[gnu::always_inline]] constexpr Pixels gfx_direct_colour(Pixels pixels) {
     return (pixels & 0x07) << 13 | (pixels & 0x38) << 5 | (pixels & 0xC0) >> 3;
 }
 

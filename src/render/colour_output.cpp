@@ -1,6 +1,9 @@
 #include "render/colour_output.h"
 
 #include <algorithm>
+#include <array>
+#include <cstring>
+#include <span>
 
 #include "render/colour_maths.h"
 #include "render/render_state.h"
@@ -10,11 +13,6 @@ namespace {
 
 uint16_t* screen_line(int line) {
     return gfx_screen.data() + line * SCREEN_WIDTH;
-}
-
-// The mask of the pixels that have `flag`.
-[[gnu::always_inline]] inline PixelGroup flagged(PixelGroup pixels, LayerPixel flag) {
-    return (pixels & flag) == flag;
 }
 
 uint16_t fixed_colour() {
@@ -28,100 +26,9 @@ bool direct_colour_in_use() {
     return (render_state.cgwsel & CGWSEL_DIRECT_COLOUR) && ppu.bg_mode >= FIRST_256_COLOUR_MODE;
 }
 
-[[gnu::always_inline]] inline WordGroup colours_of(const LayerPixel* pixels, bool direct_colour) {
-    const WordGroup colours =
-        gather([&](int i) { return ppu_runtime.colour_table[pixels[i] & PIXEL_COLOUR]; });
-    if (!direct_colour) return colours;
-    const auto group = load_group<PixelGroup>(pixels);
-    return choose(flagged(group, PIXEL_DIRECT), gfx_direct_colour(as_words(group)), colours);
-}
-
-template <bool direct_colour>
-void look_up_lines() {
-    for (int line = render_state.first_line; line < render_state.end_line; ++line) {
-        const LayerPixel* const pixels = gfx_main_plane.line(line);
-        uint16_t* const colours = screen_line(line);
-#pragma GCC unroll 32
-        for (int x = 0; x < SCREEN_WIDTH; x += GROUP_WIDTH) {
-            store_group(colours + x, colours_of(pixels + x, direct_colour));
-        }
-    }
-}
-
-// One group of the picture, and what lies behind it.
-struct Place {
-    uint16_t* colours;
-    PixelGroup main;
-    const LayerPixel* sub;
-    PixelGroup outside;  // the pixels that are not in the region
-};
-
-template <typename Function>
-void for_each_place(ClipRegion region, Function visit) {
-    if (region == 0) return;
-    for (const Span span : clip_spans(region)) {
-        const int first = span.left & -GROUP_WIDTH;
-        const int last = (span.right - 1) & -GROUP_WIDTH;
-        for (int line = render_state.first_line; line < render_state.end_line; ++line) {
-            uint16_t* const colours = screen_line(line);
-            const LayerPixel* const main = gfx_main_plane.line(line);
-            const LayerPixel* const sub = gfx_sub_plane.line(line);
-            PixelGroup outside = outside_span(span, first);
-            for (int x = first; x <= last; x += GROUP_WIDTH) {
-                if (x == last) outside = outside_span(span, last);
-                visit(Place{colours + x, load_group<PixelGroup>(main + x), sub + x, outside});
-                outside = PixelGroup{};
-            }
-        }
-    }
-}
-
-// The second operand of one group.
-struct Operands {
-    WordGroup colours;
-    PixelGroup may_halve;
-};
-
-template <MathsOperand operand>
-class OperandSource {
-public:
-    // Where the sub screen is empty the hardware falls back to the fixed colour, and does not
-    // halve. The fixed colour chosen for itself is halved with every pixel.
-    Operands at(const Place& place) const {
-        if (operand == MathsOperand::FIXED_COLOUR) return {fixed_colour_, repeat_pixel(-1)};
-        if (operand == MathsOperand::EMPTY_SUB_SCREEN) return {fixed_colour_, PixelGroup{}};
-        const PixelGroup drawn = shows_a_layer(load_group<PixelGroup>(place.sub));
-        return {choose(drawn, colours_of(place.sub, direct_colour_), fixed_colour_), drawn};
-    }
-
-private:
-    const WordGroup fixed_colour_ = repeat_word(fixed_colour());
-    const bool direct_colour_ = direct_colour_in_use();
-};
-
-template <MathsOperand operand, auto full, auto halved = full>
-void combine(ClipRegion region) {
-    const OperandSource<operand> source;
-    for_each_place(region, [&](const Place& place) {
-        const PixelGroup wanted = flagged(place.main & ~place.outside, PIXEL_MATHS);
-        if (!any_set(wanted)) return;
-#if BRINDLEFOX_VECTOR_PIXELS
-        const auto colours = load_group<WordGroup>(place.colours);
-        const Operands second = source.at(place);
-        // The pixels that take no part are combined with black, which leaves them as they are.
-        const WordGroup others = second.colours & as_words(wanted);
-        store_group(place.colours, choose(second.may_halve & wanted, halved(colours, others),
-                                          full(colours, others)));
-#else
-        const Operands second = source.at(place);
-        // A pixel at a time: only those that take part, and only the operation that each needs.
-        for (int i = 0; i < GROUP_WIDTH; ++i) {
-            if (wanted[i] == 0) continue;
-            const uint32_t colour = place.colours[i], other = second.colours[i];
-            place.colours[i] = second.may_halve[i] ? halved(colour, other) : full(colour, other);
-        }
-#endif
-    });
+// Whether a layer shows at a pixel, and not the backdrop.
+[[gnu::always_inline]] inline bool is_drawn(LayerPixel pixel) {
+    return pixel >> PIXEL_DEPTH_SHIFT > 0;
 }
 
 // The operations, for groups and for single pixels alike.
@@ -130,26 +37,351 @@ constexpr auto add_half = [](auto a, auto b) { return colour_add_half(a, b); };
 constexpr auto subtract = [](auto a, auto b) { return colour_subtract(a, b); };
 constexpr auto subtract_half = [](auto a, auto b) { return colour_subtract_half(a, b); };
 
-template <MathsOperand operand>
-void combine_as_chosen(ClipRegion region) {
-    switch (render_state.cgadsub & (CGADSUB_SUBTRACT | CGADSUB_HALF)) {
-    case 0: return combine<operand, add>(region);
-    case CGADSUB_HALF: return combine<operand, add, add_half>(region);
-    case CGADSUB_SUBTRACT: return combine<operand, subtract>(region);
-    default: return combine<operand, subtract, subtract_half>(region);
+// Columns [x, end) of a line of the batch.
+struct Run {
+    const LayerPixel* main;
+    const LayerPixel* sub;
+    uint16_t* colours;
+    int x, end;
+};
+
+#if BRINDLEFOX_VECTOR_PIXELS
+
+// With vectors a group of pixels is looked up in the palette and combined at once.
+
+// The mask of the pixels that have `flag`.
+[[gnu::always_inline]] inline PixelGroup flagged(PixelGroup pixels, LayerPixel flag) {
+    return (pixels & flag) == flag;
+}
+
+template <bool direct>
+[[gnu::always_inline]] inline WordGroup colours_of(const LayerPixel* pixels) {
+    const WordGroup colours =
+        gather([&](int i) { return ppu_runtime.colour_table[pixels[i] & PIXEL_COLOUR]; });
+    if (!direct) return colours;
+    const auto group = load_group<PixelGroup>(pixels);
+    return choose(flagged(group, PIXEL_DIRECT), gfx_direct_colour(as_words(group)), colours);
+}
+
+// What the pixels of the batch may show.
+class BatchColours {
+public:
+    bool direct() const { return direct_; }
+    uint16_t fixed() const { return fixed_; }
+
+    uint16_t colour_of(LayerPixel pixel) const {
+        const bool direct = direct_ && (pixel & PIXEL_DIRECT);
+        return direct ? gfx_direct_colour(pixel & 0xFF) : ppu_runtime.colour_table[pixel & 0xFF];
+    }
+
+private:
+    const bool direct_ = direct_colour_in_use();
+    const uint16_t fixed_ = fixed_colour();
+};
+
+template <bool direct>
+void look_up_line(const LayerPixel* pixels, uint16_t* colours) {
+#pragma GCC unroll 32
+    for (int x = 0; x < SCREEN_WIDTH; x += GROUP_WIDTH) {
+        store_group(colours + x, colours_of<direct>(pixels + x));
     }
 }
 
-void replace_backdrop(const Place& place, WordGroup colours) {
-    const PixelGroup kept = place.outside | shows_a_layer(place.main);
-    store_group(place.colours, choose(kept, load_group<WordGroup>(place.colours), colours));
+// The groups of a run that have pixels taking part become `combined(x, colours, wanted)`, where
+// `wanted` is the mask of those pixels. The colours have been looked up already.
+template <typename Combined>
+[[gnu::always_inline]] inline void combine_groups(const Run& run, Combined combined) {
+    const Span span = {run.x, run.end};
+    const int first = run.x & -GROUP_WIDTH;
+    const int last = (run.end - 1) & -GROUP_WIDTH;
+    PixelGroup outside = outside_span(span, first);
+    for (int x = first; x <= last; x += GROUP_WIDTH) {
+        if (x == last) outside = outside_span(span, last);
+        const auto main = load_group<PixelGroup>(run.main + x);
+        const PixelGroup wanted = flagged(main & ~outside, PIXEL_MATHS);
+        outside = PixelGroup{};
+        if (!any_set(wanted)) continue;
+        store_group(run.colours + x, combined(x, load_group<WordGroup>(run.colours + x), wanted));
+    }
 }
 
-template <MathsOperand operand>
-void show_operand(ClipRegion region) {
-    const OperandSource<operand> source;
-    for_each_place(region,
-                   [&](const Place& place) { replace_backdrop(place, source.at(place).colours); });
+// Whether a colour combined with black stays as it is. Then the pixels that take no part can be
+// combined with black, and need not be told apart.
+template <auto operation>
+constexpr bool black_changes_nothing = operation(uint32_t{COLOUR_WHITE}, 0U) == COLOUR_WHITE;
+
+template <auto operation>
+class WithFixedColour {
+public:
+    explicit WithFixedColour(const BatchColours& batch) : fixed_(batch.fixed()) {}
+
+    void operator()(const Run& run) const {
+        const WordGroup fixed = repeat_word(fixed_);
+        combine_groups(run, [&](int, WordGroup colours, PixelGroup wanted) {
+            if (black_changes_nothing<operation>)
+                return operation(colours, fixed & as_words(wanted));
+            return choose(wanted, operation(colours, fixed), colours);
+        });
+    }
+
+private:
+    const uint16_t fixed_;
+};
+
+// Where the sub screen is empty the hardware falls back to the fixed colour, and does not halve.
+template <auto full, auto halved>
+class WithSubScreen {
+public:
+    explicit WithSubScreen(const BatchColours& batch)
+        : direct_(batch.direct()), fixed_(batch.fixed()) {}
+
+    void operator()(const Run& run) const { direct_ ? combine<true>(run) : combine<false>(run); }
+
+private:
+    template <bool direct>
+    void combine(const Run& run) const {
+        static_assert(black_changes_nothing<full>);
+        const WordGroup fixed = repeat_word(fixed_);
+        combine_groups(run, [&](int x, WordGroup colours, PixelGroup wanted) {
+            const PixelGroup drawn = load_group<PixelGroup>(run.sub + x) >= at_depth(1);
+            const WordGroup other =
+                choose(drawn, colours_of<direct>(run.sub + x), fixed) & as_words(wanted);
+            return choose(drawn & wanted, halved(colours, other), full(colours, other));
+        });
+    }
+
+    const bool direct_;
+    const uint16_t fixed_;
+};
+
+// Each line is looked up whole, and then combined by `combine` in `spans`.
+template <bool direct, typename Combine>
+void output_lines(const ClipSpans& spans, const Combine& combine) {
+    for (int line = render_state.first_line; line < render_state.end_line; ++line) {
+        const Run whole = {gfx_main_plane.line(line), gfx_sub_plane.line(line), screen_line(line)};
+        look_up_line<direct>(whole.main, whole.colours);
+        for (const Span span : spans) {
+            combine(Run{whole.main, whole.sub, whole.colours, span.left, span.right});
+        }
+    }
+}
+
+template <typename Combine>
+void output_lines(ClipRegion region, const BatchColours& batch, const Combine& combine) {
+    const ClipSpans spans = region == 0 ? ClipSpans{} : clip_spans(region);
+    batch.direct() ? output_lines<true>(spans, combine) : output_lines<false>(spans, combine);
+}
+
+#else
+
+// Without vectors a pixel at a time. Every colour a pixel of a plane can show in the batch is in
+// one table: the palette, the direct colours, and both again combined with the fixed colour. A
+// pixel finds its colour at the byte offset of its colour, PIXEL_DIRECT and PIXEL_MATHS bits
+// shifted left by one: ARM's halfword loads take no scaled index, so the offset comes scaled from
+// one masking.
+//
+// A combination with the fixed colour depends only on the pixel's colour, so each is worked out
+// when a pixel first needs it in the batch, and is then there for every other pixel of that colour.
+constexpr uint32_t COLOUR_OFFSET_BITS = static_cast<uint32_t>(PIXEL_COLOUR) << 1;
+constexpr uint32_t DIRECT_OFFSET_BIT = static_cast<uint32_t>(PIXEL_DIRECT) << 1;
+constexpr uint32_t MATHS_OFFSET_BIT = static_cast<uint32_t>(PIXEL_MATHS) << 1;
+constexpr int COMBINED_COUNT = 2 * COLOUR_COUNT;
+
+// No combination gives it. A full add or subtract leaves green's sixth bit clear. Halving clears
+// red's top bit after a subtraction, and after an addition gives full green with its sixth bit set
+// only from an odd sum of 63, which two greens of 31 at most never make.
+constexpr uint16_t NOT_COMBINED = 0xFFFF;
+
+std::array<uint16_t, 2 * COLOUR_COUNT + COMBINED_COUNT> screen_colours = [] {
+    std::array<uint16_t, 2 * COLOUR_COUNT + COMBINED_COUNT> colours{};
+    for (unsigned value = 0; value < COLOUR_COUNT; ++value) {
+        colours[COLOUR_COUNT + value] = gfx_direct_colour(value);
+    }
+    std::fill_n(colours.end() - COMBINED_COUNT, COMBINED_COUNT, NOT_COMBINED);
+    return colours;
+}();
+
+// The combinations worked out in this batch, to be forgotten before the next one.
+std::array<uint16_t, COMBINED_COUNT> combined_offsets;
+int combined_count = 0;
+
+[[gnu::always_inline]] inline uint32_t offset_of(LayerPixel pixel, uint32_t mask) {
+    return static_cast<uint32_t>(pixel) << 1 & mask;
+}
+
+[[gnu::always_inline]] inline uint16_t& colour_at(uint32_t offset) {
+    return *reinterpret_cast<uint16_t*>(reinterpret_cast<unsigned char*>(screen_colours.data()) +
+                                        offset);
+}
+
+class BatchColours {
+public:
+    BatchColours() {
+        std::ranges::copy(ppu_runtime.colour_table, screen_colours.begin());
+        for (const uint16_t offset : std::span(combined_offsets).first(combined_count)) {
+            colour_at(offset) = NOT_COMBINED;
+        }
+        combined_count = 0;
+    }
+
+    uint32_t mask() const { return mask_; }
+    uint16_t fixed() const { return fixed_; }
+
+    [[gnu::always_inline]] uint16_t colour_of(LayerPixel pixel) const {
+        return colour_at(offset_of(pixel, mask_));
+    }
+
+private:
+    const uint32_t mask_ =
+        direct_colour_in_use() ? COLOUR_OFFSET_BITS | DIRECT_OFFSET_BIT : COLOUR_OFFSET_BITS;
+    const uint16_t fixed_ = fixed_colour();
+};
+
+// Long runs two pixels a word, sixteen pixels at a time so that most of them are reached at a
+// constant distance. ARM loads and stores words only at multiples of four: the two lines begin at
+// the same distance from such a multiple in practice, but nothing promises it.
+void look_up(const Run& run, const BatchColours& batch) {
+    constexpr int BLOCK = 16;
+    const auto colour_of = [&](LayerPixel pixel) { return batch.colour_of(pixel); };
+    const LayerPixel* main = run.main + run.x;
+    uint16_t* colours = run.colours + run.x;
+    int count = run.end - run.x;
+    if (count > BLOCK && (run.x & 1) != 0) {
+        *colours++ = colour_of(*main++);
+        --count;
+    }
+    const auto address = [](const void* at) { return reinterpret_cast<uintptr_t>(at); };
+    if (count >= BLOCK && ((address(main) | address(colours)) & 3) == 0) {
+        const uint32_t mask = batch.mask();
+        for (; count >= BLOCK; count -= BLOCK, main += BLOCK, colours += BLOCK) {
+            const auto* const pixels =
+                static_cast<const unsigned char*>(__builtin_assume_aligned(main, 4));
+            auto* const words = static_cast<unsigned char*>(__builtin_assume_aligned(colours, 4));
+#pragma GCC unroll 8
+            for (int i = 0; i < BLOCK; i += 2) {
+                uint32_t pair;
+                std::memcpy(&pair, pixels + 2 * i, sizeof pair);
+                pair = colour_at(pair << 1 & mask) | colour_at(pair >> 15 & mask) << 16;
+                std::memcpy(words + 2 * i, &pair, sizeof pair);
+            }
+        }
+    }
+    for (int i = 0; i < count; ++i) colours[i] = colour_of(main[i]);
+}
+
+template <auto operation>
+[[gnu::noinline]] uint16_t combine_with_fixed_colour(uint32_t offset, uint32_t fixed) {
+    uint16_t& combined = colour_at(offset);
+    combined = operation(uint32_t{colour_at(offset ^ MATHS_OFFSET_BIT)}, fixed);
+    combined_offsets[combined_count++] = offset;
+    return combined;
+}
+
+// A pixel that takes part finds its combination with the fixed colour in the table like any other.
+template <auto operation>
+class WithFixedColour {
+public:
+    explicit WithFixedColour(const BatchColours& batch)
+        : mask_(batch.mask() | MATHS_OFFSET_BIT), fixed_(batch.fixed()) {}
+
+    // At the offset of a pixel that takes part.
+    [[gnu::always_inline]] uint16_t colour_at_offset(uint32_t offset) const {
+        const uint16_t colour = colour_at(offset);
+        if (colour != NOT_COMBINED) [[likely]]
+            return colour;
+        return combine_with_fixed_colour<operation>(offset, fixed_);
+    }
+
+    void operator()(const Run& run) const {
+        const LayerPixel* main = run.main + run.x;
+        uint16_t* colours = run.colours + run.x;
+        for (int count = run.end - run.x; count > 0; --count) {
+            *colours++ = colour_at_offset(offset_of(*main++, mask_));
+        }
+    }
+
+private:
+    const uint32_t mask_;
+    const uint32_t fixed_;
+};
+
+// Where the sub screen is empty the hardware falls back to the fixed colour, and does not halve.
+// Only the sub-screen pixels behind pixels that take part are looked up.
+template <auto full, auto halved>
+class WithSubScreen {
+public:
+    explicit WithSubScreen(const BatchColours& batch) : mask_(batch.mask()), fixed_(batch) {}
+
+    void operator()(const Run& run) const {
+        const LayerPixel* main = run.main + run.x;
+        const LayerPixel* sub = run.sub + run.x;
+        uint16_t* colours = run.colours + run.x;
+        for (uint16_t* const end = run.colours + run.end; colours != end; ++colours) {
+            const LayerPixel pixel = *main++;
+            const LayerPixel behind = *sub++;
+            const uint32_t offset = offset_of(pixel, mask_);
+            uint32_t colour = colour_at(offset);
+            if (!(pixel & PIXEL_MATHS)) {
+            } else if (is_drawn(behind)) [[likely]] {
+                colour = halved(colour, uint32_t{colour_at(offset_of(behind, mask_))});
+            } else {
+                colour = fixed_.colour_at_offset(offset | MATHS_OFFSET_BIT);
+            }
+            *colours = static_cast<uint16_t>(colour);
+        }
+    }
+
+private:
+    const uint32_t mask_;
+    const WithFixedColour<full> fixed_;
+};
+
+// Each pixel's colour is fetched once: looked up, or combined by `combine` in `region`.
+template <typename Combine>
+void output_lines(ClipRegion region, const BatchColours& batch, const Combine& combine) {
+    const ClipSpans spans = region == 0 ? ClipSpans{} : clip_spans(region);
+    for (int line = render_state.first_line; line < render_state.end_line; ++line) {
+        Run run = {gfx_main_plane.line(line), gfx_sub_plane.line(line), screen_line(line), 0, 0};
+        for (const Span span : spans) {
+            run.end = span.left;
+            if (run.x < run.end) look_up(run, batch);
+            run.x = span.left;
+            run.end = span.right;
+            combine(run);
+            run.x = span.right;
+        }
+        run.end = SCREEN_WIDTH;
+        if (run.x < run.end) look_up(run, batch);
+    }
+}
+
+#endif
+
+// The fixed colour chosen for itself is halved with every pixel.
+template <auto full, auto halved>
+void output_combined(ClipRegion region, MathsOperand operand, const BatchColours& batch) {
+    using enum MathsOperand;
+    switch (operand) {
+    case FIXED_COLOUR: return output_lines(region, batch, WithFixedColour<halved>(batch));
+    case EMPTY_SUB_SCREEN: return output_lines(region, batch, WithFixedColour<full>(batch));
+    case SUB_SCREEN: return output_lines(region, batch, WithSubScreen<full, halved>(batch));
+    }
+}
+
+// Where the main screen shows no layer there is `colour(sub-screen pixel)`.
+template <typename Colour>
+void replace_backdrop(ClipRegion region, Colour colour) {
+    if (region == 0) return;
+    for (const Span span : clip_spans(region)) {
+        for (int line = render_state.first_line; line < render_state.end_line; ++line) {
+            const LayerPixel* const main = gfx_main_plane.line(line);
+            const LayerPixel* const sub = gfx_sub_plane.line(line);
+            uint16_t* const colours = screen_line(line);
+            for (int x = span.left; x < span.right; ++x) {
+                if (!is_drawn(main[x])) colours[x] = colour(sub[x]);
+            }
+        }
+    }
 }
 
 }  // namespace
@@ -158,27 +390,32 @@ void output_black_lines() {
     std::fill(screen_line(render_state.first_line), screen_line(render_state.end_line), 0);
 }
 
-void output_main_screen() {
-    direct_colour_in_use() ? look_up_lines<true>() : look_up_lines<false>();
-}
-
-void output_colour_maths(ClipRegion region, MathsOperand operand) {
+void output_main_screen(ClipRegion maths_region, MathsOperand operand) {
     using enum MathsOperand;
+    const BatchColours batch;
     // Games often leave maths on with nothing to add or take away.
     const bool halves = operand == FIXED_COLOUR && (render_state.cgadsub & CGADSUB_HALF);
-    if (operand != SUB_SCREEN && !halves && fixed_colour() == 0) return;
-    switch (operand) {
-    case FIXED_COLOUR: return combine_as_chosen<FIXED_COLOUR>(region);
-    case EMPTY_SUB_SCREEN: return combine_as_chosen<EMPTY_SUB_SCREEN>(region);
-    case SUB_SCREEN: return combine_as_chosen<SUB_SCREEN>(region);
+    if (maths_region == 0 || (operand != SUB_SCREEN && !halves && batch.fixed() == 0)) {
+        return output_lines(0, batch, [](const Run&) {});
+    }
+    switch (render_state.cgadsub & (CGADSUB_SUBTRACT | CGADSUB_HALF)) {
+    case 0: return output_combined<add, add>(maths_region, operand, batch);
+    case CGADSUB_HALF: return output_combined<add, add_half>(maths_region, operand, batch);
+    case CGADSUB_SUBTRACT: return output_combined<subtract, subtract>(maths_region, operand, batch);
+    default: return output_combined<subtract, subtract_half>(maths_region, operand, batch);
     }
 }
 
 void output_black(ClipRegion region) {
-    for_each_place(region, [](const Place& place) { replace_backdrop(place, WordGroup{}); });
+    replace_backdrop(region, [](LayerPixel) { return 0; });
 }
 
 void output_operand(ClipRegion region, MathsOperand operand) {
-    using enum MathsOperand;
-    operand == SUB_SCREEN ? show_operand<SUB_SCREEN>(region) : show_operand<FIXED_COLOUR>(region);
+    const BatchColours batch;
+    const uint16_t fixed = batch.fixed();
+    if (operand != MathsOperand::SUB_SCREEN) {
+        return replace_backdrop(region, [=](LayerPixel) { return fixed; });
+    }
+    replace_backdrop(region,
+                     [&](LayerPixel sub) { return is_drawn(sub) ? batch.colour_of(sub) : fixed; });
 }

@@ -14,11 +14,10 @@ enum class MathsOperand : uint8_t {
 
 void output_black_lines();
 
-// The colours of the main plane.
-void output_main_screen();
-
-// Applies the operation that CGADSUB chooses to the pixels that have PIXEL_MATHS.
-void output_colour_maths(ClipRegion region, MathsOperand operand);
+// The colours of the main plane. Those of the pixels in `maths_region` that have PIXEL_MATHS are
+// combined with `operand` by the operation that CGADSUB chooses. A sub screen must be drawn first.
+void output_main_screen(ClipRegion maths_region = 0,
+                        MathsOperand operand = MathsOperand::FIXED_COLOUR);
 
 // Where the colour window takes the main screen away there is black, or just the second operand.
 void output_black(ClipRegion region);

@@ -148,17 +148,15 @@ LayerPixel backdrop_pixel() {
 void compose() {
     substitute_pseudo_hires();
     gfx_draw_screen(gfx_main_plane, enabled(render_state.tm), clip_windows.main, backdrop_pixel());
-    output_main_screen();
 
     ClipRegion black = WHOLE_LINE & ~clip_windows.main.visible[LAYER_COLOUR_WINDOW];
-    if (const ClipRegion maths = colour_maths_region(); maths != 0) {
-        const MathsOperand operand = draw_sub_screen();
-        // What is clipped to black has no layers to combine, unless the windows are switched off.
-        output_colour_maths(settings.windows_disabled ? maths : maths & ~black, operand);
-        if (black != 0 && !black_hides_sub_screen()) {
-            output_operand(black & maths, operand);
-            black &= ~maths;
-        }
+    const ClipRegion maths = colour_maths_region();
+    const MathsOperand operand = maths != 0 ? draw_sub_screen() : MathsOperand::FIXED_COLOUR;
+    // What is clipped to black has no layers to combine, unless the windows are switched off.
+    output_main_screen(settings.windows_disabled ? maths : maths & ~black, operand);
+    if ((black & maths) != 0 && !black_hides_sub_screen()) {
+        output_operand(black & maths, operand);
+        black &= ~maths;
     }
     if (black != 0) output_black(black);
 }
