@@ -120,16 +120,23 @@ template <typename Visit>
     }
 }
 
-// A row of a sprite's tile, over the sprites behind it; `attributes` does not touch the sign.
-[[gnu::always_inline]] inline void draw_row(LayerPixel* at, const PixelGroup& row,
-                                            LayerPixel attributes) {
+// Some rows of a sprite's tile, over the sprites behind it.
+[[gnu::always_inline]] inline void draw_rows(LayerPixel* at, const PlacedTile& tile,
+                                             RowRange rows) {
 #if BRINDLEFOX_VECTOR_PIXELS
-    overwrite_group(at, row | attributes);
+    tile_draw_full<overwrite_group>(at, tile, rows);
 #else
-    // Without vectors a pixel is one conditional store, and a transparent one is not stored.
+    // Without vectors a pixel is one conditional store, and a transparent one is not stored. The
+    // attributes, the same in every pixel, are used as one number, which stays in a register.
+    if (tile.rows == nullptr) return;
+    const LayerPixel attributes = tile.attributes[0];
+    for (int y = 0; y < rows.count; ++y) {
+        const PixelGroup& row = tile.rows[rows.first + y];
+        LayerPixel* const line = at + y * PLANE_PITCH;
 #pragma GCC unroll 8
-    for (int x = 0; x < GROUP_WIDTH; ++x) {
-        if (row[x] >= 0) at[x] = static_cast<LayerPixel>(row[x] | attributes);
+        for (int x = 0; x < GROUP_WIDTH; ++x) {
+            if (row[x] >= 0) line[x] = static_cast<LayerPixel>(row[x] | attributes);
+        }
     }
 #endif
 }
@@ -156,29 +163,22 @@ template <typename Visit>
 void draw_sprite(const VisibleSprite& sprite, const SpriteTiles& tiles, int line, int end_line) {
     const int first_column = std::max(-sprite.x, 0) / TILE_SIZE;
     const int right = std::min(sprite.x + sprite.shape.width, SCREEN_WIDTH);
-    const LineGroups groups = groups_between(std::max(sprite.x, 0), right);
-    const auto attributes =
-        static_cast<LayerPixel>(sprite.attributes | plane_maths[sprite.takes_maths]);
+    const PixelGroup attributes = repeat_pixel(sprite.attributes | plane_maths[sprite.takes_maths]);
     if constexpr (!WHOLE_LINES) {
+        const LineGroups groups = groups_between(std::max(sprite.x, 0), right);
         for (int y = line; y < end_line; ++y) drawn_groups[y] |= groups;
     }
     while (line < end_line) {
         const unsigned y = line - sprite.top;
         const int first_row = y % TILE_SIZE;
-        const int row_count = std::min(TILE_SIZE - first_row, end_line - line);
+        const RowRange rows = {first_row, std::min(TILE_SIZE - first_row, end_line - line)};
         unsigned word = sprite.corner_word + y / TILE_SIZE * sprite.row_step +
                         first_column * sprite.column_step;
         for (int x = sprite.x + first_column * TILE_SIZE; x < right; x += TILE_SIZE) {
-            if (const PixelGroup* const tile = tiles.rows(word)) {
-                const PixelGroup* const rows = tile + first_row;
-                LayerPixel* const at = sprite_plane.line(line) + x;
-                for (int row = 0; row < row_count; ++row) {
-                    draw_row(at + row * PLANE_PITCH, rows[row], attributes);
-                }
-            }
+            draw_rows(sprite_plane.line(line) + x, {attributes, tiles.rows(word)}, rows);
             word += sprite.column_step;
         }
-        line += row_count;
+        line += rows.count;
     }
 }
 
