@@ -4,6 +4,7 @@
 // counts against the backgrounds. So they are first drawn into a plane of their own. Nothing that
 // HDMA commonly changes affects that plane, so short batches draw it some lines ahead.
 #include <algorithm>
+#include <bit>
 #include <span>
 #include <utility>
 
@@ -94,10 +95,79 @@ private:
     const unsigned second_table_gap_ = tile_cache_4bpp.index_of(ppu.obj_name_select);
 };
 
+// A bit for each group of a line of the plane, group 0 in bit 0: set where a sprite may have drawn.
+// Without a vector unit a group costs some instructions for each of its pixels, so only the groups
+// with their bit set are cleared and merged: most of a line usually has no sprite. With one, a
+// group costs less than finding its bit, and whole lines are cleared and merged.
+using LineGroups = uint32_t;
+static_assert(SCREEN_WIDTH / GROUP_WIDTH == 32);
+constexpr bool WHOLE_LINES = BRINDLEFOX_VECTOR_PIXELS;
+std::array<LineGroups, SCREEN_HEIGHT_OVERSCAN> drawn_groups;
+
+// The groups that columns [left, right) fall in, where 0 <= left < right <= SCREEN_WIDTH.
+LineGroups groups_between(int left, int right) {
+    const LineGroups from_left = ~LineGroups{0} << left / GROUP_WIDTH;
+    return from_left & ~LineGroups{0} >> (31 - (right - 1) / GROUP_WIDTH);
+}
+
+// Calls `visit` with the first column of each group in `groups`, from right to left.
+template <typename Visit>
+[[gnu::always_inline]] inline void for_each_group(LineGroups groups, Visit visit) {
+    while (groups != 0) {
+        const int group = 31 - std::countl_zero(groups);
+        groups ^= LineGroups{1} << group;
+        visit(group * GROUP_WIDTH);
+    }
+}
+
+// Some rows of a sprite's tile, over the sprites behind it.
+[[gnu::always_inline]] inline void draw_rows(LayerPixel* at, const PlacedTile& tile,
+                                             RowRange rows) {
+#if BRINDLEFOX_VECTOR_PIXELS
+    tile_draw_full<overwrite_group>(at, tile, rows);
+#else
+    // Without vectors a pixel is one conditional store, and a transparent one is not stored. The
+    // attributes, the same in every pixel, are used as one number, which stays in a register.
+    if (tile.rows == nullptr) return;
+    const LayerPixel attributes = tile.attributes[0];
+    for (int y = 0; y < rows.count; ++y) {
+        const PixelGroup& row = tile.rows[rows.first + y];
+        LayerPixel* const line = at + y * PLANE_PITCH;
+#pragma GCC unroll 8
+        for (int x = 0; x < GROUP_WIDTH; ++x) {
+            if (row[x] >= 0) line[x] = static_cast<LayerPixel>(row[x] | attributes);
+        }
+    }
+#endif
+}
+
+// The sprite pixels of columns [first, end) of a group, over the layers in `at`: a pixel is one
+// conditional store.
+[[gnu::always_inline]] inline void merge_columns(LayerPixel* at, const LayerPixel* sprites,
+                                                 int first, int end) {
+    for (int x = first; x < end; ++x) {
+        if (sprites[x] > at[x]) at[x] = sprites[x];
+    }
+}
+
+[[gnu::always_inline]] inline void merge_group(LayerPixel* at, const LayerPixel* sprites) {
+    // Without this the compiler reaches every pixel of both through one index register, which
+    // costs an instruction a pixel to step.
+    asm("" : "+r"(at), "+r"(sprites));
+#pragma GCC unroll 8
+    for (int x = 0; x < GROUP_WIDTH; ++x) {
+        if (sprites[x] > at[x]) at[x] = sprites[x];
+    }
+}
+
 void draw_sprite(const VisibleSprite& sprite, const SpriteTiles& tiles, int line, int end_line) {
     const int first_column = std::max(-sprite.x, 0) / TILE_SIZE;
     const int right = std::min(sprite.x + sprite.shape.width, SCREEN_WIDTH);
     const PixelGroup attributes = repeat_pixel(sprite.attributes | plane_maths[sprite.takes_maths]);
+    if constexpr (!WHOLE_LINES) {
+        const LineGroups groups = groups_between(std::max(sprite.x, 0), right);
+        for (int y = line; y < end_line; ++y) drawn_groups[y] |= groups;
+    }
     while (line < end_line) {
         const unsigned y = line - sprite.top;
         const int first_row = y % TILE_SIZE;
@@ -105,8 +175,7 @@ void draw_sprite(const VisibleSprite& sprite, const SpriteTiles& tiles, int line
         unsigned word = sprite.corner_word + y / TILE_SIZE * sprite.row_step +
                         first_column * sprite.column_step;
         for (int x = sprite.x + first_column * TILE_SIZE; x < right; x += TILE_SIZE) {
-            tile_draw_full<overwrite_group>(sprite_plane.line(line) + x,
-                                            {attributes, tiles.rows(word)}, rows);
+            draw_rows(sprite_plane.line(line) + x, {attributes, tiles.rows(word)}, rows);
             word += sprite.column_step;
         }
         line += rows.count;
@@ -115,13 +184,36 @@ void draw_sprite(const VisibleSprite& sprite, const SpriteTiles& tiles, int line
 
 void draw_plane(int first_line, int end_line) {
     const SpriteTiles tiles;
-    sprite_plane.fill_lines(first_line, end_line, 0);
+    if constexpr (WHOLE_LINES) {
+        sprite_plane.fill_lines(first_line, end_line, 0);
+    } else {
+        for (int y = first_line; y < end_line; ++y) {
+            LayerPixel* const line = sprite_plane.line(y);
+            for_each_group(std::exchange(drawn_groups[y], 0),
+                           [&](int x) { store_group(line + x, PixelGroup{}); });
+        }
+    }
     for (const VisibleSprite& sprite : std::span(visible_sprites).first(visible_count)) {
         const int bottom = sprite.top + sprite.shape.height;
         if (sprite.top >= end_line || bottom <= first_line) continue;
         draw_sprite(sprite, tiles, std::max(first_line, sprite.top), std::min(end_line, bottom));
     }
     plane_end_line = end_line;
+}
+
+// A pixel of the plane that no sprite drew is 0, which is behind everything and changes nothing.
+void merge_line(LayerPixel* line, const LayerPixel* sprites, LineGroups groups, Span span) {
+    groups &= groups_between(span.left, span.right);
+    // The groups that the span covers whole, and those at its ends that it cuts.
+    const int inner_left = (span.left + GROUP_WIDTH - 1) & -GROUP_WIDTH;
+    const int inner_right = span.right & -GROUP_WIDTH;
+    const LineGroups inner =
+        inner_left < inner_right ? groups & groups_between(inner_left, inner_right) : 0;
+    for_each_group(inner, [&](int x) { merge_group(line + x, sprites + x); });
+    for_each_group(groups ^ inner, [&](int x) {
+        merge_columns(line + x, sprites + x, std::max(span.left - x, 0),
+                      std::min(span.right - x, GROUP_WIDTH));
+    });
 }
 
 }  // namespace
@@ -164,7 +256,11 @@ void gfx_draw_sprites(const LayerTarget& target) {
 
     for (const Span span : target.spans) {
         for (int line = first_line; line < end_line; ++line) {
-            plot_span(target.plane.line(line), sprite_plane.line(line), span);
+            if constexpr (WHOLE_LINES) {
+                plot_span(target.plane.line(line), sprite_plane.line(line), span);
+            } else if (const LineGroups groups = drawn_groups[line]; groups != 0) {
+                merge_line(target.plane.line(line), sprite_plane.line(line), groups, span);
+            }
         }
     }
 }

@@ -1,8 +1,12 @@
 #include "render/tile_cache.h"
 
+#include <cstring>
+#include <memory>
+#include <type_traits>
+
 #include "render/layer_plane.h"
 
-std::array<TileRows, TILE_ORIENTATIONS * TILES_PER_ORIENTATION> converted_tiles;
+alignas(TILE_ROW_ALIGNMENT) ConvertedTiles converted_tiles;
 
 namespace {
 
@@ -11,7 +15,7 @@ constexpr int PLANE_PAIR_BYTES = 2 * TILE_SIZE;
 
 // One byte of a bit plane as eight pixels of 0 or 1: as it stands, and mirrored.
 struct PlaneRow {
-    alignas(PixelGroup) std::array<std::array<int16_t, GROUP_WIDTH>, 2> facing;
+    alignas(TILE_ROW_ALIGNMENT) std::array<std::array<int16_t, GROUP_WIDTH>, 2> facing;
 };
 
 constexpr auto tile_plane_expand = [] {
@@ -27,9 +31,31 @@ constexpr auto tile_plane_expand = [] {
 constexpr unsigned FLIPS_HORIZONTAL = TILE_HFLIP >> TILE_FLIP_SHIFT;
 constexpr unsigned FLIPS_VERTICAL = TILE_VFLIP >> TILE_FLIP_SHIFT;
 
-[[gnu::always_inline]] inline PixelGroup mark_transparent(PixelGroup values) {
-    return values | ((values == 0) & PIXEL_TRANSPARENT);
+// A row is put together in words of several pixels: the whole row where the processor has vectors,
+// two pixels in a 32-bit word where it has not. No pixel's value reaches into its neighbour's.
+#if BRINDLEFOX_VECTOR_PIXELS
+using RowWord = WordGroup;
+
+[[gnu::always_inline]] inline RowWord in_each_pixel(uint16_t value) {
+    return repeat_word(value);
 }
+
+[[gnu::always_inline]] inline bool any_pixel_set(RowWord word) {
+    return any_set(as_pixels(word));
+}
+#else
+using RowWord = uint32_t;
+
+constexpr RowWord in_each_pixel(uint16_t value) {
+    return value * 0x00010001U;
+}
+
+constexpr bool any_pixel_set(RowWord word) {
+    return word != 0;
+}
+#endif
+constexpr int ROW_WORDS = sizeof(PixelGroup) / sizeof(RowWord);
+constexpr int PIXELS_PER_WORD = GROUP_WIDTH / ROW_WORDS;
 
 template <const TileCache& cache>
 TileState convert(unsigned index, unsigned flips) {
@@ -38,19 +64,35 @@ TileState convert(unsigned index, unsigned flips) {
     const unsigned facing = (flips & FLIPS_HORIZONTAL) != 0 ? 1 : 0;
     const int last_row = (flips & FLIPS_VERTICAL) != 0 ? TILE_SIZE - 1 : 0;
     TileRows& rows = cache.oriented(flips, index);
-    PixelGroup seen{};
+    // A pixel of 0 is transparent. Adding 0x7FFF carries into the top bit of every pixel but those
+    // of 0; a pixel is at most 0xFF, so nothing carries beyond it.
+    const RowWord carry = in_each_pixel(0x7FFF);
+    const RowWord top_bit = in_each_pixel(PIXEL_TRANSPARENT);
+    RowWord seen{};
     for (int y = 0; y < TILE_SIZE; ++y) {
-        PixelGroup values{};
-        for (int plane = bits_per_pixel - 1; plane >= 0; --plane) {
-            const PlaneRow& bits =
-                tile_plane_expand[planes[plane / 2 * PLANE_PAIR_BYTES + 2 * y + plane % 2]];
-            values += values + load_group<PixelGroup>(bits.facing[facing].data());
+        std::array<RowWord, ROW_WORDS> values{};
+        for (int plane = 0; plane < bits_per_pixel; ++plane) {
+            const uint8_t byte = planes[plane / 2 * PLANE_PAIR_BYTES + 2 * y + plane % 2];
+            if (byte == 0) continue;  // it adds nothing
+            const int16_t* const bits = std::assume_aligned<TILE_ROW_ALIGNMENT>(
+                tile_plane_expand[byte].facing[facing].data());
+            for (int i = 0; i < ROW_WORDS; ++i) {
+                RowWord word;
+                std::memcpy(&word, bits + i * PIXELS_PER_WORD, sizeof word);
+                values[i] |= word << plane;
+            }
         }
-        seen |= values;
-        rows[y ^ last_row] = mark_transparent(values);
+        for (RowWord& word : values) {
+            seen |= word;
+            word |= ~(word + carry) & top_bit;
+        }
+        auto* const row = reinterpret_cast<unsigned char*>(&rows[y ^ last_row]);
+        std::memcpy(std::assume_aligned<TILE_ROW_ALIGNMENT>(row), values.data(),
+                    sizeof(PixelGroup));
     }
     TileState& state = cache.states[index];
-    state = any_set(seen) ? static_cast<TileState>(state | TILE_CONVERTED << flips) : TILE_BLANK;
+    state =
+        any_pixel_set(seen) ? static_cast<TileState>(state | TILE_CONVERTED << flips) : TILE_BLANK;
     return state;
 }
 

@@ -34,7 +34,11 @@ constexpr unsigned tiles_in_vram(int bits_per_pixel) {
 
 // For each orientation in turn: all of VRAM as tiles of 2, of 4 and of 8 bits a pixel.
 constexpr unsigned TILES_PER_ORIENTATION = tiles_in_vram(2) + tiles_in_vram(4) + tiles_in_vram(8);
-extern std::array<TileRows, TILE_ORIENTATIONS * TILES_PER_ORIENTATION> converted_tiles;
+// Converted rows are aligned to their size, also where a group's pixels need less, so that they can
+// be written a word at a time.
+constexpr std::size_t TILE_ROW_ALIGNMENT = sizeof(PixelGroup);
+using ConvertedTiles = std::array<TileRows, TILE_ORIENTATIONS * TILES_PER_ORIENTATION>;
+alignas(TILE_ROW_ALIGNMENT) extern ConvertedTiles converted_tiles;
 
 // The tiles of one depth.
 struct TileCache {
