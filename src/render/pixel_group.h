@@ -13,10 +13,13 @@
 #include <cstring>
 #include <utility>
 
+// The build may choose the plain form on a processor with vectors too, so that the tests reach it.
+#ifndef BRINDLEFOX_VECTOR_PIXELS
 #if defined(__SSE2__) || defined(__ARM_NEON) || defined(__aarch64__)
 #define BRINDLEFOX_VECTOR_PIXELS 1
 #else
 #define BRINDLEFOX_VECTOR_PIXELS 0
+#endif
 #endif
 
 constexpr int GROUP_WIDTH = 8;
