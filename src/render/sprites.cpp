@@ -102,7 +102,7 @@ private:
 using LineGroups = uint32_t;
 static_assert(SCREEN_WIDTH / GROUP_WIDTH == 32);
 constexpr bool WHOLE_LINES = BRINDLEFOX_VECTOR_PIXELS;
-std::array<LineGroups, SCREEN_HEIGHT_OVERSCAN> drawn_groups;
+[[maybe_unused]] std::array<LineGroups, SCREEN_HEIGHT_OVERSCAN> drawn_groups;
 
 // The groups that columns [left, right) fall in, where 0 <= left < right <= SCREEN_WIDTH.
 LineGroups groups_between(int left, int right) {
@@ -202,7 +202,8 @@ void draw_plane(int first_line, int end_line) {
 }
 
 // A pixel of the plane that no sprite drew is 0, which is behind everything and changes nothing.
-void merge_line(LayerPixel* line, const LayerPixel* sprites, LineGroups groups, Span span) {
+[[maybe_unused]] void merge_line(LayerPixel* line, const LayerPixel* sprites, LineGroups groups,
+                                 Span span) {
     groups &= groups_between(span.left, span.right);
     // The groups that the span covers whole, and those at its ends that it cuts.
     const int inner_left = (span.left + GROUP_WIDTH - 1) & -GROUP_WIDTH;
