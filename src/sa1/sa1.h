@@ -109,10 +109,10 @@ using Sa1RecordsArgument = Sa1RecordsAtAddress;
 #endif
 
 // Executes the instruction at the program counter `pc` of the code at `code`, and goes on to the
-// next while its slice lasts. The program counter comes as a whole word of the host, which needs
-// no widening to index the code. `tables` are the handlers for the present register widths, as
-// `Sa1Flags.op_table` has them: the handlers hand these over to one another in host registers,
-// and look them up again only where they change.
+// next while its slice lasts. The program counter comes as a whole word of the host, in the form
+// that `sa1_pc_word` gives it, which needs no widening or wrapping to index the code. `tables` are
+// the handlers for the present register widths, as `Sa1Flags.op_table` has them: the handlers hand
+// these over to one another in host registers, and look them up again only where they change.
 struct Sa1OpTable;
 using Sa1Handler = void (*)(const uint8_t* code, size_t pc, const Sa1OpTable* tables,
                             Sa1RecordsArgument records);

@@ -10,17 +10,19 @@
 namespace {
 
 // An instruction's place in its slice picks the handler: the table for the present widths, of the
-// four for that place. The program counter wraps within the bank's 64 KB.
+// four for that place. The program counter wraps within the bank's 64 KB, and goes on to the
+// handler in the form that needs no more wrapping.
 template <int PLACE>
 void run_instruction(const uint8_t* code, uint32_t pc, const Sa1OpTable* tables,
                      Sa1RecordsArgument records) {
-    const size_t at = offset_of(pc);
-    tables[PLACE * SA1_WIDTHS][code[at]](code, at, tables, records);
+    const uint16_t at = sa1_pc_offset(pc);
+    tables[PLACE * SA1_WIDTHS][code[at]](code, SA1_PC_SHIFT == 0 ? at : pc, tables, records);
 }
 
 void run_instruction_at_pc(int place) {
     const auto run = place == 0 ? run_instruction<0> : run_instruction<SA1_SLICE_LENGTH - 1>;
-    run(sa1_state.code, sa1_registers.pc, sa1_flags.op_table, Sa1RecordsArgument{&sa1_records});
+    run(sa1_state.code, sa1_pc_word(sa1_registers.pc), sa1_flags.op_table,
+        Sa1RecordsArgument{&sa1_records});
 }
 
 // Each handler goes on to the next instruction of the slice itself, handing over the program
@@ -40,8 +42,8 @@ void sa1_op(const uint8_t* code, size_t pc, const Sa1OpTable* tables,
             Sa1RecordsArgument records) {
     constexpr auto handler = w65816::opcode_matrix<Cpu>[OPCODE];
     Cpu cpu{.records = *records,
-            .operand = code + pc + 1,
-            .program_counter = static_cast<uint32_t>(pc + 1),
+            .operand = code + (pc >> SA1_PC_SHIFT) + 1,
+            .program_counter = static_cast<uint32_t>(pc + sa1_pc_word(1)),
             .code = code,
             .tables = tables};
     handler(cpu);
@@ -76,7 +78,7 @@ constexpr std::array<Sa1OpTable, sizeof...(TABLES)> op_tables(std::index_sequenc
 void sa1_irq_entry() {
     Sa1Cpu<8, 8> cpu{.records = sa1_records,
                      .operand = nullptr,
-                     .program_counter = sa1_registers.pc,
+                     .program_counter = sa1_pc_word(sa1_registers.pc),
                      .code = nullptr};
     w65816::push_interrupt_frame(cpu, cpu.pc());
     cpu.jump_long(sa1_register_word(SA1_CIV));

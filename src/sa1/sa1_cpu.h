@@ -18,6 +18,25 @@
 #include "sa1/sa1_bus.h"
 #include "sa1/sa1_core.h"
 
+// The handheld keeps the program counter at the top of a word, where adding to it wraps within the
+// bank by itself and an address's offset is one shift of the operand away. This host indexes the
+// code quicker with the offset at the bottom.
+#ifdef __arm__
+constexpr int SA1_PC_SHIFT = 16;
+#else
+constexpr int SA1_PC_SHIFT = 0;
+#endif
+
+// The program counter, as a handler is given it, from its offset in the bank.
+constexpr uint32_t sa1_pc_word(uint16_t pc) {
+    return static_cast<uint32_t>(pc) << SA1_PC_SHIFT;
+}
+
+// The offset in the bank of a program counter held as a word.
+constexpr uint16_t sa1_pc_offset(uint32_t pc_word) {
+    return offset_of(pc_word >> SA1_PC_SHIFT);
+}
+
 template <int ACCUMULATOR_BITS, int INDEX_BITS>
 struct Sa1Cpu {
     static constexpr bool PUSHES_BEFORE_READING_JUMP_TABLE = false;
@@ -29,7 +48,7 @@ struct Sa1Cpu {
     Sa1State& state = records.state;
 
     const uint8_t* operand;
-    uint32_t program_counter;  // in the bank's 64 KB where it is looked at
+    uint32_t program_counter;  // as `sa1_pc_word` has it, in the bank's 64 KB where it is looked at
     // What the next instruction runs from, which only jumps and changes of the widths change.
     const uint8_t* code;
     const Sa1OpTable* tables = flags.op_table;
@@ -39,7 +58,7 @@ struct Sa1Cpu {
 
     void store() const { r.pc = pc(); }
     void reload() {
-        program_counter = r.pc;
+        program_counter = sa1_pc_word(r.pc);
         code = state.code;
         tables = flags.op_table;
     }
@@ -54,12 +73,12 @@ struct Sa1Cpu {
 
     template <int BYTES>
     uint32_t fetch() {
-        program_counter += BYTES;
+        program_counter += BYTES << SA1_PC_SHIFT;
         return w65816::operand_at<BYTES>(operand);
     }
 
-    uint16_t pc() const { return offset_of(program_counter); }
-    void repeat_instruction(int length) { program_counter -= length; }
+    uint16_t pc() const { return sa1_pc_offset(program_counter); }
+    void repeat_instruction(int length) { program_counter -= length << SA1_PC_SHIFT; }
     static void idle(int /*operations*/ = 1) {}
 
     // Data.
@@ -171,7 +190,7 @@ struct Sa1Cpu {
     }
 
     void go_to(uint32_t address) {
-        program_counter = offset_of(address);
+        program_counter = sa1_pc_word(offset_of(address));
         sa1_set_code_base(address, records);
         code = state.code;
     }
@@ -181,7 +200,7 @@ struct Sa1Cpu {
     }
 
     void branch(int8_t displacement) {
-        program_counter += displacement;
+        program_counter += static_cast<uint32_t>(displacement) << SA1_PC_SHIFT;
         check_for_wait_loop();
     }
 
