@@ -327,6 +327,9 @@ public:
             } else {
                 colour = fixed_.colour_at_offset(offset | MATHS_OFFSET_BIT);
             }
+            // A value the compiler cannot see into. Otherwise it narrows the colour on every path,
+            // as only its low half is stored, and clears the top of each combined colour first.
+            asm("" : "+r"(colour));
             *colours = static_cast<uint16_t>(colour);
         }
     }
