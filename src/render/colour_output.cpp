@@ -4,6 +4,7 @@
 #include <array>
 #include <cstring>
 #include <span>
+#include <type_traits>
 
 #include "render/colour_maths.h"
 #include "render/render_state.h"
@@ -316,22 +317,65 @@ public:
         const LayerPixel* main = run.main + run.x;
         const LayerPixel* sub = run.sub + run.x;
         uint16_t* colours = run.colours + run.x;
-        for (uint16_t* const end = run.colours + run.end; colours != end; ++colours) {
-            const LayerPixel pixel = *main++;
-            const LayerPixel behind = *sub++;
-            const uint32_t offset = offset_of(pixel, mask_);
-            uint32_t colour = colour_at(offset);
-            if (!(pixel & PIXEL_MATHS)) {
-            } else if (is_drawn(behind)) [[likely]] {
-                colour = halved(colour, uint32_t{colour_at(offset_of(behind, mask_))});
-            } else {
-                colour = fixed_.colour_at_offset(offset | MATHS_OFFSET_BIT);
+        uint16_t* const end = run.colours + run.end;
+        if constexpr (std::is_same_v<decltype(halved), decltype(add_half)>) {
+            if ((run.x & 1) != 0 && colours != end) *colours++ = colour_of(*main++, *sub++);
+            const auto address = [](const void* at) { return reinterpret_cast<uintptr_t>(at); };
+            if (((address(main) | address(sub) | address(colours)) & 3) == 0) {
+                for (; end - colours >= 2; colours += 2, main += 2, sub += 2) {
+                    combine_two(static_cast<const LayerPixel*>(__builtin_assume_aligned(main, 4)),
+                                static_cast<const LayerPixel*>(__builtin_assume_aligned(sub, 4)),
+                                static_cast<uint16_t*>(__builtin_assume_aligned(colours, 4)));
+                }
             }
-            *colours = static_cast<uint16_t>(colour);
         }
+        while (colours != end) *colours++ = colour_of(*main++, *sub++);
     }
 
 private:
+    [[gnu::always_inline]] uint16_t colour_of(LayerPixel pixel, LayerPixel behind) const {
+        const uint32_t offset = offset_of(pixel, mask_);
+        uint32_t colour = colour_at(offset);
+        if (!(pixel & PIXEL_MATHS)) {
+        } else if (is_drawn(behind)) [[likely]] {
+            colour = halved(colour, uint32_t{colour_at(offset_of(behind, mask_))});
+        } else {
+            colour = fixed_.colour_at_offset(offset | MATHS_OFFSET_BIT);
+        }
+        // A value the compiler cannot see into. Otherwise it narrows the colour on every path,
+        // as only its low half is stored, and clears the top of each combined colour first.
+        asm("" : "+r"(colour));
+        return static_cast<uint16_t>(colour);
+    }
+
+    // An average carries nothing from one component into the next, so two neighbours that both
+    // take part over a drawn sub screen are averaged in one 32-bit word. The low bit of every
+    // component, the second pixel's blue among them, is dropped before the halving shift so that
+    // none falls into the component below.
+    [[gnu::always_inline]] void combine_two(const LayerPixel* main, const LayerPixel* sub,
+                                            uint16_t* colours) const {
+        constexpr uint32_t BOTH_MATHS = static_cast<uint32_t>(PIXEL_MATHS) * 0x0001'0001U;
+        constexpr int32_t DRAWN_IN_HIGH_HALF = int32_t{at_depth(1)} << 16;
+        uint32_t pixels, behind;
+        std::memcpy(&pixels, main, sizeof pixels);
+        std::memcpy(&behind, sub, sizeof behind);
+        const bool both_drawn = static_cast<int32_t>(behind) >= DRAWN_IN_HIGH_HALF &&
+                                static_cast<int32_t>(behind << 16) >= DRAWN_IN_HIGH_HALF;
+        if ((pixels & BOTH_MATHS) != BOTH_MATHS || !both_drawn) [[unlikely]] {
+            colours[0] = colour_of(main[0], sub[0]);
+            colours[1] = colour_of(main[1], sub[1]);
+            return;
+        }
+        const auto pair_at = [&](uint32_t two) {
+            return colour_at(two << 1 & mask_) | uint32_t{colour_at(two >> 15 & mask_)} << 16;
+        };
+        constexpr uint32_t STAYS_IN_COMPONENT =
+            uint32_t{COLOUR_WHITE & ~rgb565(1, 0, 1)} * 0x0001'0001U;
+        const uint32_t a = pair_at(pixels), b = pair_at(behind);
+        const uint32_t averaged = (a & b) + (((a ^ b) & STAYS_IN_COMPONENT) >> 1);
+        std::memcpy(colours, &averaged, sizeof averaged);
+    }
+
     const uint32_t mask_;
     const WithFixedColour<full> fixed_;
 };

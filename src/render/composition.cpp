@@ -49,8 +49,12 @@ void fill_batch(LayerPlane& plane, LayerPixel pixel) {
                 continue;
             }
             LayerPixel* const aligned = std::assume_aligned<alignof(uint32_t)>(line);
-#pragma GCC unroll 16
-            for (int x = 0; x < SCREEN_WIDTH; x += 2) std::memcpy(aligned + x, &pair, sizeof pair);
+            // Sixteen pixels a turn, so that the compiler neither peels stores to align them
+            // further nor leaves a count of them to branch on.
+            for (int x = 0; x < SCREEN_WIDTH; x += 16) {
+#pragma GCC unroll 8
+                for (int i = 0; i < 16; i += 2) std::memcpy(aligned + x + i, &pair, sizeof pair);
+            }
         }
     }
 }

@@ -64,7 +64,8 @@ inline LayerPixel maths_flag(int layer) {
     return has_layer(render_state.cgadsub, layer) ? PIXEL_MATHS : 0;
 }
 
-struct Scroll {
+// Word-aligned, so that a processor without unaligned loads copies one in a load, not a call.
+struct alignas(uint32_t) Scroll {
     uint16_t vertical;  // the register plus 1: the first line of the picture is the beam's second
     uint16_t horizontal;
 
