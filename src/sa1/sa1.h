@@ -165,8 +165,8 @@ struct Sa1Records {
     Sa1State state;
     Sa1UndoLog undo_log;
 };
-// Defined once, not inline, and hidden, as the handheld reaches such a record from the code's own
-// address, where another would first look up its address in a table.
+// Defined once, not inline, and hidden, so that code built to run from any address reaches it from
+// the code's own address, where an inline or visible one would first be looked up in a table.
 [[gnu::visibility("hidden")]] extern Sa1Records sa1_records;
 
 inline Sa1Records& Sa1RecordsAtAddress::operator*() const {
