@@ -59,7 +59,15 @@ void fill_batch(LayerPlane& plane, LayerPixel pixel) {
     }
 }
 
-void gfx_draw_screen(LayerPlane& plane, uint8_t layers, const ClipSet& clip, LayerPixel backdrop) {
+// The batch's lines of one plane into the other, margins and all: one block of memory.
+void copy_batch(const LayerPlane& from, LayerPlane& to) {
+    const int first = render_state.first_line * PLANE_PITCH;
+    const int count = (render_state.end_line - render_state.first_line) * PLANE_PITCH;
+    std::memcpy(to.pixels.data() + first, from.pixels.data() + first, count * sizeof(LayerPixel));
+}
+
+// Draws layers over what the batch's lines of the plane hold.
+void gfx_draw_screen(LayerPlane& plane, uint8_t layers, const ClipSet& clip) {
     const IoRegisterImage io = memory_map.io_image;
     // Layers mostly share their region, so its spans are kept from one to the next.
     ClipRegion region = WHOLE_LINE;
@@ -71,7 +79,6 @@ void gfx_draw_screen(LayerPlane& plane, uint8_t layers, const ClipSet& clip, Lay
         }
         return latest;
     };
-    fill_batch(plane, backdrop);
     if (has_layer(layers, LAYER_SPRITES)) gfx_draw_sprites(target(LAYER_SPRITES));
 
     const int mode = ppu.bg_mode;
@@ -103,7 +110,8 @@ void compose_opaque() {
         if (!has_layer(state.tm, layer)) clip.visible[layer] = clip_windows.sub.visible[layer];
     }
     const uint8_t blended = state.cgadsub & CGADSUB_SOURCES ? state.ts : 0;
-    gfx_draw_screen(gfx_main_plane, enabled(state.tm) | blended, clip, 0);
+    fill_batch(gfx_main_plane, 0);
+    gfx_draw_screen(gfx_main_plane, enabled(state.tm) | blended, clip);
     output_main_screen();
 }
 
@@ -128,12 +136,27 @@ ClipRegion colour_maths_region() {
     return inside_no_window ? 0 : clip_windows.sub.visible[LAYER_COLOUR_WINDOW];
 }
 
-MathsOperand draw_sub_screen() {
+// The layers of the sub screen, where it is the second operand of colour maths.
+uint8_t sub_screen_layers() {
+    const RenderState& state = render_state;
+    return state.cgwsel & CGWSEL_SUB_SCREEN ? enabled(state.ts) & ALL_LAYERS : 0;
+}
+
+MathsOperand maths_operand(uint8_t sub_layers) {
     if (!(render_state.cgwsel & CGWSEL_SUB_SCREEN)) return MathsOperand::FIXED_COLOUR;
-    const uint8_t layers = enabled(render_state.ts) & ALL_LAYERS;
-    if (layers == 0) return MathsOperand::EMPTY_SUB_SCREEN;
-    gfx_draw_screen(gfx_sub_plane, layers, clip_windows.sub, 0);
-    return MathsOperand::SUB_SCREEN;
+    return sub_layers != 0 ? MathsOperand::SUB_SCREEN : MathsOperand::EMPTY_SUB_SCREEN;
+}
+
+// Whether the main screen shows every layer of the sub screen, each in the same region.
+bool main_screen_shows_all_of(uint8_t sub_layers, uint8_t main_layers) {
+    if ((sub_layers & ~main_layers) != 0) return false;
+    const ClipWindows& clip = clip_windows;
+    for (int layer = LAYER_BG1; layer <= LAYER_SPRITES; ++layer) {
+        if (has_layer(sub_layers, layer) && clip.main.visible[layer] != clip.sub.visible[layer]) {
+            return false;
+        }
+    }
+    return true;
 }
 
 // One game expects the sub screen not to show through a main screen that is clipped to black.
@@ -149,13 +172,35 @@ LayerPixel backdrop_pixel() {
     return adds_to_black && black_hides_sub_screen() ? 0 : PIXEL_MATHS;
 }
 
+// A layer's pixels are the same on either screen, and the greater pixel wins whatever the order of
+// drawing. So where the main screen shows all the sub screen's layers in the same regions, its
+// plane starts as a copy of the sub plane and only its other layers are drawn. Where no layer is
+// drawn, only the depth of a sub-screen pixel is ever read: the main's backdrop does for both.
+void draw_screens(uint8_t sub_layers) {
+    uint8_t main_layers = enabled(render_state.tm);
+    const LayerPixel backdrop = backdrop_pixel();
+    if (sub_layers != 0) {
+        fill_batch(gfx_sub_plane, backdrop);
+        gfx_draw_screen(gfx_sub_plane, sub_layers, clip_windows.sub);
+    }
+    if (sub_layers != 0 && main_screen_shows_all_of(sub_layers, main_layers)) {
+        copy_batch(gfx_sub_plane, gfx_main_plane);
+        main_layers &= ~sub_layers;
+    } else {
+        fill_batch(gfx_main_plane, backdrop);
+    }
+    gfx_draw_screen(gfx_main_plane, main_layers, clip_windows.main);
+}
+
 void compose() {
     substitute_pseudo_hires();
-    gfx_draw_screen(gfx_main_plane, enabled(render_state.tm), clip_windows.main, backdrop_pixel());
+    const ClipRegion maths = colour_maths_region();
+    const uint8_t sub_layers = maths != 0 ? sub_screen_layers() : 0;
+    draw_screens(sub_layers);
 
     ClipRegion black = WHOLE_LINE & ~clip_windows.main.visible[LAYER_COLOUR_WINDOW];
-    const ClipRegion maths = colour_maths_region();
-    const MathsOperand operand = maths != 0 ? draw_sub_screen() : MathsOperand::FIXED_COLOUR;
+    const MathsOperand operand =
+        maths != 0 ? maths_operand(sub_layers) : MathsOperand::FIXED_COLOUR;
     // What is clipped to black has no layers to combine, unless the windows are switched off.
     output_main_screen(settings.windows_disabled ? maths : maths & ~black, operand);
     if ((black & maths) != 0 && !black_hides_sub_screen()) {

@@ -112,6 +112,9 @@ protected:
         for (int word = 0; word < 272; ++word) change_oam(word);
         for (int component = 0; component < 3; ++component) change_fixed_colour(component);
         for (int address = INIDISP; address <= CGADSUB; ++address) change_register(address);
+        // Often a sub screen that the main screen shows all of, with the same windows or not.
+        if (one_in(3)) set(TS, scene[TS] & scene[TM]);
+        if (one_in(2)) set(TSW, scene[TMW]);
         set(SETINI, below(256));
         ppu.first_sprite = scene.first_sprite = below(256);
     }
