@@ -147,14 +147,28 @@ MathsOperand maths_operand(uint8_t sub_layers) {
     return sub_layers != 0 ? MathsOperand::SUB_SCREEN : MathsOperand::EMPTY_SUB_SCREEN;
 }
 
-// Whether the main screen shows every layer of the sub screen, each in the same region.
-bool main_screen_shows_all_of(uint8_t sub_layers, uint8_t main_layers) {
-    if ((sub_layers & ~main_layers) != 0) return false;
-    const ClipWindows& clip = clip_windows;
+// Whether a layer's pixels are the same in any region that holds them. Mode 7's horizontal flip
+// mirrors each span within itself.
+bool drawn_alike_in_any_region(int layer) {
+    if (layer == LAYER_SPRITES) return true;
+    if (ppu.bg_mode == MODE_7) return !ppu.m7_flip_x;
+    return !gfx_bg_is_mosaic(layer) && !gfx_has_offset_per_tile(ppu.bg_mode);
+}
+
+// The sub plane is read only where colour maths may be done. Where there the main screen shows each
+// layer of the sub screen just as the sub screen does, the sub screen can draw its layers in the
+// main screen's regions, for both: the main plane then starts as a copy of the sub plane. Says
+// whether it can, and if so the regions.
+bool draw_for_both(uint8_t sub_layers, uint8_t main_layers, ClipRegion maths, ClipSet& both) {
+    both = clip_windows.sub;
     for (int layer = LAYER_BG1; layer <= LAYER_SPRITES; ++layer) {
-        if (has_layer(sub_layers, layer) && clip.main.visible[layer] != clip.sub.visible[layer]) {
-            return false;
-        }
+        if (!has_layer(sub_layers, layer)) continue;
+        const ClipRegion main =
+            has_layer(main_layers, layer) ? clip_windows.main.visible[layer] : 0;
+        const ClipRegion sub = both.visible[layer];
+        if (main == sub) continue;
+        if (((main ^ sub) & maths) != 0 || !drawn_alike_in_any_region(layer)) return false;
+        both.visible[layer] = main;
     }
     return true;
 }
@@ -173,30 +187,31 @@ LayerPixel backdrop_pixel() {
 }
 
 // A layer's pixels are the same on either screen, and the greater pixel wins whatever the order of
-// drawing. So where the main screen shows all the sub screen's layers in the same regions, its
-// plane starts as a copy of the sub plane and only its other layers are drawn. Where no layer is
-// drawn, only the depth of a sub-screen pixel is ever read: the main's backdrop does for both.
-void draw_screens(uint8_t sub_layers) {
-    uint8_t main_layers = enabled(render_state.tm);
+// drawing, so a layer that both screens show need be drawn only once. Where no layer is drawn only
+// the depth of a sub-screen pixel is ever read: the main screen's backdrop does for both.
+void draw_screens(uint8_t sub_layers, ClipRegion maths) {
+    const uint8_t main_layers = enabled(render_state.tm);
     const LayerPixel backdrop = backdrop_pixel();
-    if (sub_layers != 0) {
+    ClipSet both;
+    if (sub_layers != 0 && draw_for_both(sub_layers, main_layers, maths, both)) {
         fill_batch(gfx_sub_plane, backdrop);
-        gfx_draw_screen(gfx_sub_plane, sub_layers, clip_windows.sub);
-    }
-    if (sub_layers != 0 && main_screen_shows_all_of(sub_layers, main_layers)) {
+        gfx_draw_screen(gfx_sub_plane, sub_layers, both);
         copy_batch(gfx_sub_plane, gfx_main_plane);
-        main_layers &= ~sub_layers;
-    } else {
-        fill_batch(gfx_main_plane, backdrop);
+        gfx_draw_screen(gfx_main_plane, main_layers & ~sub_layers, clip_windows.main);
+        return;
     }
+    fill_batch(gfx_main_plane, backdrop);
     gfx_draw_screen(gfx_main_plane, main_layers, clip_windows.main);
+    if (sub_layers == 0) return;
+    fill_batch(gfx_sub_plane, 0);
+    gfx_draw_screen(gfx_sub_plane, sub_layers, clip_windows.sub);
 }
 
 void compose() {
     substitute_pseudo_hires();
     const ClipRegion maths = colour_maths_region();
     const uint8_t sub_layers = maths != 0 ? sub_screen_layers() : 0;
-    draw_screens(sub_layers);
+    draw_screens(sub_layers, maths);
 
     ClipRegion black = WHOLE_LINE & ~clip_windows.main.visible[LAYER_COLOUR_WINDOW];
     const MathsOperand operand =

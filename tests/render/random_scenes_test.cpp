@@ -185,6 +185,22 @@ TEST_P(RandomScenes, AreAsPaintedWhenAnythingChangesBetweenLines) {
     }
 }
 
+// Beyond the colour window, where the main screen has no colour maths, the sub screen is never seen
+// and the two screens may differ without it showing.
+TEST_P(RandomScenes, AreAsPaintedWithTheSubScreensLayersOnTheMainScreenAndMathsInAWindow) {
+    constexpr int COLOUR_WINDOW_1 = 0x20, MATHS_INSIDE = 0x10, MATHS_OUTSIDE = 0x20;
+    for (int seed = 0; seed < SCENES_PER_MODE; ++seed) {
+        make_scene(2 * SCENES_PER_MODE + seed);
+        set(TS, scene[TM]);
+        set(TSW, scene[TMW]);
+        set(WOBJSEL, scene[WOBJSEL] | COLOUR_WINDOW_1);
+        const int maths_rule = one_in(2) ? MATHS_INSIDE : MATHS_OUTSIDE;
+        set(CGWSEL, (scene[CGWSEL] & CGWSEL_DIRECT_COLOUR) | CGWSEL_SUB_SCREEN | maths_rule);
+        set(CGADSUB, scene[CGADSUB] | ALL_LAYERS);
+        ASSERT_TRUE(frame_is_as_painted([] {})) << "seed " << seed;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Mode, RandomScenes,
                          testing::Combine(testing::Range(0, 8),
                                           testing::Values(!BRINDLEFOX_VECTOR_PIXELS)));
