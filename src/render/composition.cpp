@@ -66,8 +66,10 @@ void copy_batch(const LayerPlane& from, LayerPlane& to) {
     std::memcpy(to.pixels.data() + first, from.pixels.data() + first, count * sizeof(LayerPixel));
 }
 
-// Draws layers over what the batch's lines of the plane hold.
-void gfx_draw_screen(LayerPlane& plane, uint8_t layers, const ClipSet& clip) {
+// Draws layers over what the batch's lines of the plane hold. Inlined in both its callers, so that
+// drawing a screen stays one call.
+[[gnu::always_inline]] inline void draw_layers(LayerPlane& plane, uint8_t layers,
+                                               const ClipSet& clip) {
     const IoRegisterImage io = memory_map.io_image;
     // Layers mostly share their region, so its spans are kept from one to the next.
     ClipRegion region = WHOLE_LINE;
@@ -98,6 +100,11 @@ void gfx_draw_screen(LayerPlane& plane, uint8_t layers, const ClipSet& clip) {
     }
 }
 
+void gfx_draw_screen(LayerPlane& plane, uint8_t layers, const ClipSet& clip, LayerPixel backdrop) {
+    fill_batch(plane, backdrop);
+    draw_layers(plane, layers, clip);
+}
+
 uint8_t enabled(uint8_t layers) {
     return layers & ~ppu.disabled_layers;
 }
@@ -110,8 +117,7 @@ void compose_opaque() {
         if (!has_layer(state.tm, layer)) clip.visible[layer] = clip_windows.sub.visible[layer];
     }
     const uint8_t blended = state.cgadsub & CGADSUB_SOURCES ? state.ts : 0;
-    fill_batch(gfx_main_plane, 0);
-    gfx_draw_screen(gfx_main_plane, enabled(state.tm) | blended, clip);
+    gfx_draw_screen(gfx_main_plane, enabled(state.tm) | blended, clip, 0);
     output_main_screen();
 }
 
@@ -136,17 +142,6 @@ ClipRegion colour_maths_region() {
     return inside_no_window ? 0 : clip_windows.sub.visible[LAYER_COLOUR_WINDOW];
 }
 
-// The layers of the sub screen, where it is the second operand of colour maths.
-uint8_t sub_screen_layers() {
-    const RenderState& state = render_state;
-    return state.cgwsel & CGWSEL_SUB_SCREEN ? enabled(state.ts) & ALL_LAYERS : 0;
-}
-
-MathsOperand maths_operand(uint8_t sub_layers) {
-    if (!(render_state.cgwsel & CGWSEL_SUB_SCREEN)) return MathsOperand::FIXED_COLOUR;
-    return sub_layers != 0 ? MathsOperand::SUB_SCREEN : MathsOperand::EMPTY_SUB_SCREEN;
-}
-
 // Whether a layer's pixels are the same in any region that holds them. Mode 7's horizontal flip
 // mirrors each span within itself.
 bool drawn_alike_in_any_region(int layer) {
@@ -155,10 +150,10 @@ bool drawn_alike_in_any_region(int layer) {
     return !gfx_bg_is_mosaic(layer) && !gfx_has_offset_per_tile(ppu.bg_mode);
 }
 
-// The sub plane is read only where colour maths may be done. Where there the main screen shows each
-// layer of the sub screen just as the sub screen does, the sub screen can draw its layers in the
-// main screen's regions, for both: the main plane then starts as a copy of the sub plane. Says
-// whether it can, and if so the regions.
+// The sub plane is read only where colour maths may be done. If there the main screen shows each of
+// the sub screen's layers just as the sub screen does, the sub screen may draw its layers in the
+// main screen's regions, and the main plane start as a copy of the sub plane. Says whether it may,
+// and if so the regions.
 bool draw_for_both(uint8_t sub_layers, uint8_t main_layers, ClipRegion maths, ClipSet& both) {
     both = clip_windows.sub;
     for (int layer = LAYER_BG1; layer <= LAYER_SPRITES; ++layer) {
@@ -186,36 +181,45 @@ LayerPixel backdrop_pixel() {
     return adds_to_black && black_hides_sub_screen() ? 0 : PIXEL_MATHS;
 }
 
+// The screens of a batch whose colour maths takes the sub screen, and what it combines with.
+//
 // A layer's pixels are the same on either screen, and the greater pixel wins whatever the order of
 // drawing, so a layer that both screens show need be drawn only once. Where no layer is drawn only
-// the depth of a sub-screen pixel is ever read: the main screen's backdrop does for both.
-void draw_screens(uint8_t sub_layers, ClipRegion maths) {
-    const uint8_t main_layers = enabled(render_state.tm);
-    const LayerPixel backdrop = backdrop_pixel();
+// the depth of a sub-screen pixel is ever read: the main screen's backdrop does for both. Kept out
+// of line, so that a batch without a sub screen pays nothing for it.
+[[gnu::noinline]] MathsOperand draw_with_sub_screen(uint8_t main_layers, ClipRegion maths,
+                                                    LayerPixel backdrop) {
+    const uint8_t sub_layers = enabled(render_state.ts) & ALL_LAYERS;
     ClipSet both;
     if (sub_layers != 0 && draw_for_both(sub_layers, main_layers, maths, both)) {
-        fill_batch(gfx_sub_plane, backdrop);
-        gfx_draw_screen(gfx_sub_plane, sub_layers, both);
+        gfx_draw_screen(gfx_sub_plane, sub_layers, both, backdrop);
         copy_batch(gfx_sub_plane, gfx_main_plane);
-        gfx_draw_screen(gfx_main_plane, main_layers & ~sub_layers, clip_windows.main);
-        return;
+        draw_layers(gfx_main_plane, main_layers & ~sub_layers, clip_windows.main);
+        return MathsOperand::SUB_SCREEN;
     }
-    fill_batch(gfx_main_plane, backdrop);
-    gfx_draw_screen(gfx_main_plane, main_layers, clip_windows.main);
-    if (sub_layers == 0) return;
-    fill_batch(gfx_sub_plane, 0);
-    gfx_draw_screen(gfx_sub_plane, sub_layers, clip_windows.sub);
+    gfx_draw_screen(gfx_main_plane, main_layers, clip_windows.main, backdrop);
+    if (sub_layers == 0) return MathsOperand::EMPTY_SUB_SCREEN;
+    gfx_draw_screen(gfx_sub_plane, sub_layers, clip_windows.sub, 0);
+    return MathsOperand::SUB_SCREEN;
+}
+
+// Draws both screens, and says what colour maths combines the main screen with.
+MathsOperand draw_screens(ClipRegion maths) {
+    const uint8_t main_layers = enabled(render_state.tm);
+    const LayerPixel backdrop = backdrop_pixel();
+    if (maths != 0 && (render_state.cgwsel & CGWSEL_SUB_SCREEN)) {
+        return draw_with_sub_screen(main_layers, maths, backdrop);
+    }
+    gfx_draw_screen(gfx_main_plane, main_layers, clip_windows.main, backdrop);
+    return MathsOperand::FIXED_COLOUR;
 }
 
 void compose() {
     substitute_pseudo_hires();
     const ClipRegion maths = colour_maths_region();
-    const uint8_t sub_layers = maths != 0 ? sub_screen_layers() : 0;
-    draw_screens(sub_layers, maths);
+    const MathsOperand operand = draw_screens(maths);
 
     ClipRegion black = WHOLE_LINE & ~clip_windows.main.visible[LAYER_COLOUR_WINDOW];
-    const MathsOperand operand =
-        maths != 0 ? maths_operand(sub_layers) : MathsOperand::FIXED_COLOUR;
     // What is clipped to black has no layers to combine, unless the windows are switched off.
     output_main_screen(settings.windows_disabled ? maths : maths & ~black, operand);
     if ((black & maths) != 0 && !black_hides_sub_screen()) {
