@@ -86,13 +86,20 @@ void gfx_forget_bg_cells() {
     for (BackgroundMap& map : maps) map.forget_cells();
 }
 
+bool gfx_bg_is_mosaic(int bg) {
+    return ppu.mosaic[bg] && ppu.mosaic_size > 1;
+}
+
+bool gfx_has_offset_per_tile(int mode) {
+    return mode == 4 || (mode == 2 && !settings.mode2_plain_bg);
+}
+
 void gfx_draw_bg(int mode, int bg, LayerDepths depths, const LayerTarget& target) {
-    const bool mosaic = ppu.mosaic[bg] && ppu.mosaic_size > 1;
     maps[bg].use(tile_source(mode, bg, depths));
 
-    if (mosaic) {
+    if (gfx_bg_is_mosaic(bg)) {
         gfx_draw_bg_mosaic(bg, maps[bg], target);
-    } else if (mode == 4 || (mode == 2 && !settings.mode2_plain_bg)) {
+    } else if (gfx_has_offset_per_tile(mode)) {
         gfx_draw_bg_offset_per_tile(mode, bg, maps[bg], target);
     } else {
         gfx_draw_bg_plain(bg, target);

@@ -59,7 +59,17 @@ void fill_batch(LayerPlane& plane, LayerPixel pixel) {
     }
 }
 
-void gfx_draw_screen(LayerPlane& plane, uint8_t layers, const ClipSet& clip, LayerPixel backdrop) {
+// The batch's lines of one plane into the other, margins and all: one block of memory.
+void copy_batch(const LayerPlane& from, LayerPlane& to) {
+    const int first = render_state.first_line * PLANE_PITCH;
+    const int count = (render_state.end_line - render_state.first_line) * PLANE_PITCH;
+    std::memcpy(to.pixels.data() + first, from.pixels.data() + first, count * sizeof(LayerPixel));
+}
+
+// Draws layers over what the batch's lines of the plane hold. Inlined in both its callers, so that
+// drawing a screen stays one call.
+[[gnu::always_inline]] inline void draw_layers(LayerPlane& plane, uint8_t layers,
+                                               const ClipSet& clip) {
     const IoRegisterImage io = memory_map.io_image;
     // Layers mostly share their region, so its spans are kept from one to the next.
     ClipRegion region = WHOLE_LINE;
@@ -71,7 +81,6 @@ void gfx_draw_screen(LayerPlane& plane, uint8_t layers, const ClipSet& clip, Lay
         }
         return latest;
     };
-    fill_batch(plane, backdrop);
     if (has_layer(layers, LAYER_SPRITES)) gfx_draw_sprites(target(LAYER_SPRITES));
 
     const int mode = ppu.bg_mode;
@@ -89,6 +98,11 @@ void gfx_draw_screen(LayerPlane& plane, uint8_t layers, const ClipSet& clip, Lay
         if (bg == LAYER_BG3 && (io[BGMODE] & BGMODE_BG3_IN_FRONT)) depths.high = BG3_IN_FRONT_DEPTH;
         gfx_draw_bg(mode, bg, depths, target(bg));
     }
+}
+
+void gfx_draw_screen(LayerPlane& plane, uint8_t layers, const ClipSet& clip, LayerPixel backdrop) {
+    fill_batch(plane, backdrop);
+    draw_layers(plane, layers, clip);
 }
 
 uint8_t enabled(uint8_t layers) {
@@ -128,12 +142,30 @@ ClipRegion colour_maths_region() {
     return inside_no_window ? 0 : clip_windows.sub.visible[LAYER_COLOUR_WINDOW];
 }
 
-MathsOperand draw_sub_screen() {
-    if (!(render_state.cgwsel & CGWSEL_SUB_SCREEN)) return MathsOperand::FIXED_COLOUR;
-    const uint8_t layers = enabled(render_state.ts) & ALL_LAYERS;
-    if (layers == 0) return MathsOperand::EMPTY_SUB_SCREEN;
-    gfx_draw_screen(gfx_sub_plane, layers, clip_windows.sub, 0);
-    return MathsOperand::SUB_SCREEN;
+// Whether a layer's pixels are the same in any region that holds them. Mode 7's horizontal flip
+// mirrors each span within itself.
+bool drawn_alike_in_any_region(int layer) {
+    if (layer == LAYER_SPRITES) return true;
+    if (ppu.bg_mode == MODE_7) return !ppu.m7_flip_x;
+    return !gfx_bg_is_mosaic(layer) && !gfx_has_offset_per_tile(ppu.bg_mode);
+}
+
+// The sub plane is read only where colour maths may be done. If there the main screen shows each of
+// the sub screen's layers just as the sub screen does, the sub screen may draw its layers in the
+// main screen's regions, and the main plane start as a copy of the sub plane. Says whether it may,
+// and if so the regions.
+bool draw_for_both(uint8_t sub_layers, uint8_t main_layers, ClipRegion maths, ClipSet& both) {
+    both = clip_windows.sub;
+    for (int layer = LAYER_BG1; layer <= LAYER_SPRITES; ++layer) {
+        if (!has_layer(sub_layers, layer)) continue;
+        const ClipRegion main =
+            has_layer(main_layers, layer) ? clip_windows.main.visible[layer] : 0;
+        const ClipRegion sub = both.visible[layer];
+        if (main == sub) continue;
+        if (((main ^ sub) & maths) != 0 || !drawn_alike_in_any_region(layer)) return false;
+        both.visible[layer] = main;
+    }
+    return true;
 }
 
 // One game expects the sub screen not to show through a main screen that is clipped to black.
@@ -149,13 +181,45 @@ LayerPixel backdrop_pixel() {
     return adds_to_black && black_hides_sub_screen() ? 0 : PIXEL_MATHS;
 }
 
+// The screens of a batch whose colour maths takes the sub screen, and what it combines with.
+//
+// A layer's pixels are the same on either screen, and the greater pixel wins whatever the order of
+// drawing, so a layer that both screens show need be drawn only once. Where no layer is drawn only
+// the depth of a sub-screen pixel is ever read: the main screen's backdrop does for both. Kept out
+// of line, so that a batch without a sub screen pays nothing for it.
+[[gnu::noinline]] MathsOperand draw_with_sub_screen(uint8_t main_layers, ClipRegion maths,
+                                                    LayerPixel backdrop) {
+    const uint8_t sub_layers = enabled(render_state.ts) & ALL_LAYERS;
+    ClipSet both;
+    if (sub_layers != 0 && draw_for_both(sub_layers, main_layers, maths, both)) {
+        gfx_draw_screen(gfx_sub_plane, sub_layers, both, backdrop);
+        copy_batch(gfx_sub_plane, gfx_main_plane);
+        draw_layers(gfx_main_plane, main_layers & ~sub_layers, clip_windows.main);
+        return MathsOperand::SUB_SCREEN;
+    }
+    gfx_draw_screen(gfx_main_plane, main_layers, clip_windows.main, backdrop);
+    if (sub_layers == 0) return MathsOperand::EMPTY_SUB_SCREEN;
+    gfx_draw_screen(gfx_sub_plane, sub_layers, clip_windows.sub, 0);
+    return MathsOperand::SUB_SCREEN;
+}
+
+// Draws both screens, and says what colour maths combines the main screen with.
+MathsOperand draw_screens(ClipRegion maths) {
+    const uint8_t main_layers = enabled(render_state.tm);
+    const LayerPixel backdrop = backdrop_pixel();
+    if (maths != 0 && (render_state.cgwsel & CGWSEL_SUB_SCREEN)) {
+        return draw_with_sub_screen(main_layers, maths, backdrop);
+    }
+    gfx_draw_screen(gfx_main_plane, main_layers, clip_windows.main, backdrop);
+    return MathsOperand::FIXED_COLOUR;
+}
+
 void compose() {
     substitute_pseudo_hires();
-    gfx_draw_screen(gfx_main_plane, enabled(render_state.tm), clip_windows.main, backdrop_pixel());
+    const ClipRegion maths = colour_maths_region();
+    const MathsOperand operand = draw_screens(maths);
 
     ClipRegion black = WHOLE_LINE & ~clip_windows.main.visible[LAYER_COLOUR_WINDOW];
-    const ClipRegion maths = colour_maths_region();
-    const MathsOperand operand = maths != 0 ? draw_sub_screen() : MathsOperand::FIXED_COLOUR;
     // What is clipped to black has no layers to combine, unless the windows are switched off.
     output_main_screen(settings.windows_disabled ? maths : maths & ~black, operand);
     if ((black & maths) != 0 && !black_hides_sub_screen()) {

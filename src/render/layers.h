@@ -6,6 +6,11 @@
 // A tile background of modes 0 to 6, which the mode must have.
 void gfx_draw_bg(int mode, int bg, LayerDepths depths, const LayerTarget& target);
 
+// The backgrounds whose pixels depend on where a span of their region begins: a mosaic's blocks
+// and the pieces of offset-per-tile start again at its left edge.
+bool gfx_bg_is_mosaic(int bg);
+bool gfx_has_offset_per_tile(int mode);
+
 // BG1, or with EXTBG BG2, whose pixels have seven bits of colour and the top bit as their priority.
 void mode7_draw(int bg, LayerDepths depths, const LayerTarget& target);
 

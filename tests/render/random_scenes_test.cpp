@@ -112,6 +112,9 @@ protected:
         for (int word = 0; word < 272; ++word) change_oam(word);
         for (int component = 0; component < 3; ++component) change_fixed_colour(component);
         for (int address = INIDISP; address <= CGADSUB; ++address) change_register(address);
+        // Often a sub screen that the main screen shows all of, with the same windows or not.
+        if (one_in(3)) set(TS, scene[TS] & scene[TM]);
+        if (one_in(2)) set(TSW, scene[TMW]);
         set(SETINI, below(256));
         ppu.first_sprite = scene.first_sprite = below(256);
     }
@@ -179,6 +182,22 @@ TEST_P(RandomScenes, AreAsPaintedWhenAnythingChangesBetweenLines) {
             while (one_in(2)) change_something();
         })) << "seed "
             << seed;
+    }
+}
+
+// Beyond the colour window, where the main screen has no colour maths, the sub screen is never seen
+// and the two screens may differ without it showing.
+TEST_P(RandomScenes, AreAsPaintedWithTheSubScreensLayersOnTheMainScreenAndMathsInAWindow) {
+    constexpr int COLOUR_WINDOW_1 = 0x20, MATHS_INSIDE = 0x10, MATHS_OUTSIDE = 0x20;
+    for (int seed = 0; seed < SCENES_PER_MODE; ++seed) {
+        make_scene(2 * SCENES_PER_MODE + seed);
+        set(TS, scene[TM]);
+        set(TSW, scene[TMW]);
+        set(WOBJSEL, scene[WOBJSEL] | COLOUR_WINDOW_1);
+        const int maths_rule = one_in(2) ? MATHS_INSIDE : MATHS_OUTSIDE;
+        set(CGWSEL, (scene[CGWSEL] & CGWSEL_DIRECT_COLOUR) | CGWSEL_SUB_SCREEN | maths_rule);
+        set(CGADSUB, scene[CGADSUB] | ALL_LAYERS);
+        ASSERT_TRUE(frame_is_as_painted([] {})) << "seed " << seed;
     }
 }
 
