@@ -6,6 +6,7 @@
 #include <span>
 #include <type_traits>
 
+#include "core/settings.h"
 #include "render/colour_maths.h"
 #include "render/render_state.h"
 #include "render/renderer.h"
@@ -412,17 +413,21 @@ void output_combined(ClipRegion region, MathsOperand operand, const BatchColours
     }
 }
 
-// Where the main screen shows no layer there is `colour(sub-screen pixel)`.
+// Where the colour window takes the main screen away there is `colour(sub-screen pixel)`. No
+// layer is drawn there on one line, and lines of different window positions have their layers
+// drawn right across the window, so every pixel is replaced. With the windows switched off the
+// layers stay, over black or the operand where the main screen shows none.
 template <typename Colour>
-void replace_backdrop(ClipRegion region, Colour colour) {
+void replace_main_screen(ClipRegion region, Colour colour) {
     if (region == 0) return;
+    const bool layers_stay = settings.windows_disabled;
     for (const Span span : clip_spans(region)) {
         for (int line = render_state.first_line; line < render_state.end_line; ++line) {
             const LayerPixel* const main = gfx_main_plane.line(line);
             const LayerPixel* const sub = gfx_sub_plane.line(line);
             uint16_t* const colours = screen_line(line);
             for (int x = span.left; x < span.right; ++x) {
-                if (!is_drawn(main[x])) colours[x] = colour(sub[x]);
+                if (!layers_stay || !is_drawn(main[x])) colours[x] = colour(sub[x]);
             }
         }
     }
@@ -451,15 +456,15 @@ void output_main_screen(ClipRegion maths_region, MathsOperand operand) {
 }
 
 void output_black(ClipRegion region) {
-    replace_backdrop(region, [](LayerPixel) { return 0; });
+    replace_main_screen(region, [](LayerPixel) { return 0; });
 }
 
 void output_operand(ClipRegion region, MathsOperand operand) {
     const BatchColours batch;
     const uint16_t fixed = batch.fixed();
     if (operand != MathsOperand::SUB_SCREEN) {
-        return replace_backdrop(region, [=](LayerPixel) { return fixed; });
+        return replace_main_screen(region, [=](LayerPixel) { return fixed; });
     }
-    replace_backdrop(region,
-                     [&](LayerPixel sub) { return is_drawn(sub) ? batch.colour_of(sub) : fixed; });
+    replace_main_screen(
+        region, [&](LayerPixel sub) { return is_drawn(sub) ? batch.colour_of(sub) : fixed; });
 }

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <span>
 #include <utility>
 
 #include "core/io_registers.h"
@@ -149,13 +150,11 @@ LayerPixel backdrop_pixel() {
     return adds_to_black && black_hides_sub_screen() ? 0 : PIXEL_MATHS;
 }
 
-void compose() {
-    substitute_pseudo_hires();
-    gfx_draw_screen(gfx_main_plane, enabled(render_state.tm), clip_windows.main, backdrop_pixel());
-
+// Where the colour window forces the main screen to black and where it allows colour maths, for
+// lines of one window position.
+void output_screens(MathsOperand operand) {
     ClipRegion black = WHOLE_LINE & ~clip_windows.main.visible[LAYER_COLOUR_WINDOW];
     const ClipRegion maths = colour_maths_region();
-    const MathsOperand operand = maths != 0 ? draw_sub_screen() : MathsOperand::FIXED_COLOUR;
     // What is clipped to black has no layers to combine, unless the windows are switched off.
     output_main_screen(settings.windows_disabled ? maths : maths & ~black, operand);
     if ((black & maths) != 0 && !black_hides_sub_screen()) {
@@ -163,6 +162,35 @@ void compose() {
         black &= ~maths;
     }
     if (black != 0) output_black(black);
+}
+
+// Each run of the batch's lines in turn, as a batch of its own with its own windows.
+void for_each_run(std::span<const WindowRun> runs, const auto& draw) {
+    const int first = render_state.first_line, end = render_state.end_line;
+    for (const WindowRun& run : runs) {
+        render_state.end_line = std::min(run.end_line, end);
+        if (render_state.first_line < render_state.end_line) {
+            clip_compute_windows(run.positions);
+            draw();
+            render_state.first_line = render_state.end_line;
+        }
+    }
+    render_state.first_line = first;
+    render_state.end_line = end;
+    clip_compute_windows();
+}
+
+// Between runs the windows move only the colour window, and the layers come out the same on any
+// spans, so the layers of all the runs are drawn at once wherever any run may show them.
+void compose(std::span<const WindowRun> runs) {
+    substitute_pseudo_hires();
+    const bool across_runs = runs.size() > 1;
+    if (across_runs) clip_compute_windows(ppu.window_position, LayerClip::ACROSS_RUNS);
+    gfx_draw_screen(gfx_main_plane, enabled(render_state.tm), clip_windows.main, backdrop_pixel());
+    const MathsOperand operand =
+        colour_maths_region() != 0 ? draw_sub_screen() : MathsOperand::FIXED_COLOUR;
+    if (!across_runs) return output_screens(operand);
+    for_each_run(runs, [=] { output_screens(operand); });
 }
 
 void catch_up_with_registers() {
@@ -179,6 +207,19 @@ void catch_up_with_registers() {
     }
 }
 
+// The runs of the batch's lines: those held back, then the rest, run with the positions of now.
+std::span<const WindowRun> take_runs() {
+    HeldLines& held = clip_held_lines;
+    const int count = std::exchange(held.count, 0);
+    const WindowRun rest = {render_state.end_line, ppu.window_position};
+    if (count > 0 && held.runs[count - 1].positions == rest.positions) {
+        held.runs[count - 1].end_line = rest.end_line;
+        return {held.runs.data(), static_cast<size_t>(count)};
+    }
+    held.runs[count] = rest;
+    return {held.runs.data(), static_cast<size_t>(count) + 1};
+}
+
 }  // namespace
 
 void gfx_render_lines() {
@@ -186,13 +227,16 @@ void gfx_render_lines() {
     render_state.first_line = ppu_runtime.pending_start;
     render_state.end_line = std::min<uint32_t>(ppu_runtime.pending_end, ppu.screen_height);
     ppu_runtime.pending_start = ppu_runtime.pending_end;
+    const std::span<const WindowRun> runs = take_runs();
     if (render_state.first_line >= render_state.end_line) return;
-    if (gfx_compare_batches && shown_picture_has_batch()) return;
+    if (gfx_compare_batches && shown_picture_has_batch(runs.size() > 1)) return;
 
     if (ppu.forced_blank) {
         output_black_lines();
     } else if (settings.transparency && settings.sixteen_bit_screen) {
-        compose();
+        compose(runs);
+    } else if (runs.size() > 1) {
+        for_each_run(runs, compose_opaque);
     } else {
         compose_opaque();
     }

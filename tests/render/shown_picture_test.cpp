@@ -49,6 +49,14 @@ protected:
         write(BGMODE, 7);
     }
 
+    // Black inside window 1, at [10, 20].
+    static void with_colour_window() {
+        write(WH0, 10);
+        write(WH1, 20);
+        write(WOBJSEL, 0x20);
+        write(CGWSEL, 0x80);
+    }
+
     static void poison_screen() { gfx_screen.fill(POISON); }
 
     static bool screen_is_poisoned() {
@@ -140,6 +148,20 @@ TEST_F(ShownPicture, EachKindOfChangeIsDrawn) {
             }
         }
     }
+}
+
+// Lines run with different window positions are drawn in one batch, which notes only the last
+// position. Here the frame ends with the window where it was, and neither the batch nor the frame
+// is taken for the one before or after it.
+TEST_F(ShownPicture, AFrameInWhichTheColourWindowMovedIsNeitherKeptNorKeptTo) {
+    with_colour_window();
+    draw_frame();
+    ASSERT_EQ(pixel(15, 120), 0);
+    draw_frame([](int line) { write(WH0, line >= 100 && line < 200 ? 30 : 10); });
+    EXPECT_EQ(pixel(15, 120), GREEN);
+    EXPECT_EQ(pixel(15, 50), 0);
+    draw_frame();
+    EXPECT_EQ(pixel(15, 120), 0);
 }
 
 TEST_F(ShownPicture, WhatChangesBetweenFramesBehindTheRegistersIsDrawnToo) {
