@@ -426,8 +426,12 @@ void replace_main_screen(ClipRegion region, Colour colour) {
             const LayerPixel* const main = gfx_main_plane.line(line);
             const LayerPixel* const sub = gfx_sub_plane.line(line);
             uint16_t* const colours = screen_line(line);
+            if (!layers_stay) {
+                for (int x = span.left; x < span.right; ++x) colours[x] = colour(sub[x]);
+                continue;
+            }
             for (int x = span.left; x < span.right; ++x) {
-                if (!layers_stay || !is_drawn(main[x])) colours[x] = colour(sub[x]);
+                if (!is_drawn(main[x])) colours[x] = colour(sub[x]);
             }
         }
     }

@@ -152,9 +152,8 @@ LayerPixel backdrop_pixel() {
 
 // Where the colour window forces the main screen to black and where it allows colour maths, for
 // lines of one window position.
-void output_screens(MathsOperand operand) {
+void output_screens(ClipRegion maths, MathsOperand operand) {
     ClipRegion black = WHOLE_LINE & ~clip_windows.main.visible[LAYER_COLOUR_WINDOW];
-    const ClipRegion maths = colour_maths_region();
     // What is clipped to black has no layers to combine, unless the windows are switched off.
     output_main_screen(settings.windows_disabled ? maths : maths & ~black, operand);
     if ((black & maths) != 0 && !black_hides_sub_screen()) {
@@ -180,17 +179,28 @@ void for_each_run(std::span<const WindowRun> runs, const auto& draw) {
     clip_compute_windows();
 }
 
+// The main screen's layers on the backdrop, once pseudo-hi-res has had its say.
+void draw_main_screen() {
+    gfx_draw_screen(gfx_main_plane, enabled(render_state.tm), clip_windows.main, backdrop_pixel());
+}
+
+void compose() {
+    substitute_pseudo_hires();
+    draw_main_screen();
+    const ClipRegion maths = colour_maths_region();
+    const MathsOperand operand = maths != 0 ? draw_sub_screen() : MathsOperand::FIXED_COLOUR;
+    output_screens(maths, operand);
+}
+
 // Between runs the windows move only the colour window, and the layers come out the same on any
 // spans, so the layers of all the runs are drawn at once wherever any run may show them.
-void compose(std::span<const WindowRun> runs) {
+void compose_runs(std::span<const WindowRun> runs) {
     substitute_pseudo_hires();
-    const bool across_runs = runs.size() > 1;
-    if (across_runs) clip_compute_windows(ppu.window_position, LayerClip::ACROSS_RUNS);
-    gfx_draw_screen(gfx_main_plane, enabled(render_state.tm), clip_windows.main, backdrop_pixel());
+    clip_compute_windows(ppu.window_position, LayerClip::ACROSS_RUNS);
+    draw_main_screen();
     const MathsOperand operand =
         colour_maths_region() != 0 ? draw_sub_screen() : MathsOperand::FIXED_COLOUR;
-    if (!across_runs) return output_screens(operand);
-    for_each_run(runs, [=] { output_screens(operand); });
+    for_each_run(runs, [=] { output_screens(colour_maths_region(), operand); });
 }
 
 void catch_up_with_registers() {
@@ -200,24 +210,49 @@ void catch_up_with_registers() {
     render_state.cgwsel = io[CGWSEL];
     render_state.cgadsub = io[CGADSUB];
     if (ppu_runtime.obj_changed) gfx_build_sprite_list();
-    if (std::exchange(ppu.windows_changed, false)) clip_compute_windows();
     if (std::exchange(ppu_runtime.vram_changed, false)) {
         gfx_forget_bg_cells();
         gfx_forget_sprite_lines();
     }
 }
 
-// The runs of the batch's lines: those held back, then the rest, run with the positions of now.
+// The runs of the batch's lines, if they were run with different window positions: those held
+// back, then the rest, run with the positions of now.
 std::span<const WindowRun> take_runs() {
     HeldLines& held = clip_held_lines;
     const int count = std::exchange(held.count, 0);
     const WindowRun rest = {render_state.end_line, ppu.window_position};
-    if (count > 0 && held.runs[count - 1].positions == rest.positions) {
+    if (held.runs[count - 1].positions == rest.positions) {
+        if (count == 1) return {};
         held.runs[count - 1].end_line = rest.end_line;
         return {held.runs.data(), static_cast<size_t>(count)};
     }
     held.runs[count] = rest;
     return {held.runs.data(), static_cast<size_t>(count) + 1};
+}
+
+void draw_batch() {
+    if (ppu.forced_blank) {
+        output_black_lines();
+    } else if (settings.transparency && settings.sixteen_bit_screen) {
+        compose();
+    } else {
+        compose_opaque();
+    }
+}
+
+// Apart, so that the common way through stays as short as without held lines.
+[[gnu::noinline]] void draw_held_batch() {
+    const std::span<const WindowRun> runs = take_runs();
+    if (render_state.first_line >= render_state.end_line) return;
+    if (gfx_compare_batches && shown_picture_has_batch(!runs.empty())) return;
+    if (runs.empty() || ppu.forced_blank) {
+        draw_batch();
+    } else if (settings.transparency && settings.sixteen_bit_screen) {
+        compose_runs(runs);
+    } else {
+        for_each_run(runs, compose_opaque);
+    }
 }
 
 }  // namespace
@@ -227,17 +262,12 @@ void gfx_render_lines() {
     render_state.first_line = ppu_runtime.pending_start;
     render_state.end_line = std::min<uint32_t>(ppu_runtime.pending_end, ppu.screen_height);
     ppu_runtime.pending_start = ppu_runtime.pending_end;
-    const std::span<const WindowRun> runs = take_runs();
-    if (render_state.first_line >= render_state.end_line) return;
-    if (gfx_compare_batches && shown_picture_has_batch(runs.size() > 1)) return;
-
-    if (ppu.forced_blank) {
-        output_black_lines();
-    } else if (settings.transparency && settings.sixteen_bit_screen) {
-        compose(runs);
-    } else if (runs.size() > 1) {
-        for_each_run(runs, compose_opaque);
-    } else {
-        compose_opaque();
+    // Lines are held back only over a move of the windows, which marks them changed.
+    if (std::exchange(ppu.windows_changed, false)) {
+        clip_compute_windows();
+        if (clip_held_lines.count != 0) return draw_held_batch();
     }
+    if (render_state.first_line >= render_state.end_line) return;
+    if (gfx_compare_batches && shown_picture_has_batch(false)) return;
+    draw_batch();
 }
