@@ -203,7 +203,8 @@ std::array<uint16_t, 2 * COLOUR_COUNT + COMBINED_COUNT> screen_colours = [] {
     return colours;
 }();
 
-// The combinations worked out in this batch, to be forgotten before the next one.
+// The combinations worked out in this batch, to be forgotten before the next one. The batch's
+// runs share them, as they share the operation and the fixed colour.
 std::array<uint16_t, COMBINED_COUNT> combined_offsets;
 int combined_count = 0;
 
@@ -218,14 +219,6 @@ int combined_count = 0;
 
 class BatchColours {
 public:
-    BatchColours() {
-        std::ranges::copy(ppu_runtime.colour_table, screen_colours.begin());
-        for (const uint16_t offset : std::span(combined_offsets).first(combined_count)) {
-            colour_at(offset) = NOT_COMBINED;
-        }
-        combined_count = 0;
-    }
-
     uint32_t mask() const { return mask_; }
     uint16_t fixed() const { return fixed_; }
 
@@ -438,6 +431,16 @@ void replace_main_screen(ClipRegion region, Colour colour) {
 }
 
 }  // namespace
+
+#if !BRINDLEFOX_VECTOR_PIXELS
+void output_begin_batch() {
+    std::ranges::copy(ppu_runtime.colour_table, screen_colours.begin());
+    for (const uint16_t offset : std::span(combined_offsets).first(combined_count)) {
+        colour_at(offset) = NOT_COMBINED;
+    }
+    combined_count = 0;
+}
+#endif
 
 void output_black_lines() {
     std::fill(screen_line(render_state.first_line), screen_line(render_state.end_line), 0);

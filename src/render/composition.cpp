@@ -105,6 +105,7 @@ void compose_opaque() {
     }
     const uint8_t blended = state.cgadsub & CGADSUB_SOURCES ? state.ts : 0;
     gfx_draw_screen(gfx_main_plane, enabled(state.tm) | blended, clip, 0);
+    output_begin_batch();
     output_main_screen();
 }
 
@@ -189,6 +190,7 @@ void compose() {
     draw_main_screen();
     const ClipRegion maths = colour_maths_region();
     const MathsOperand operand = maths != 0 ? draw_sub_screen() : MathsOperand::FIXED_COLOUR;
+    output_begin_batch();
     output_screens(maths, operand);
 }
 
@@ -200,6 +202,7 @@ void compose_runs(std::span<const WindowRun> runs) {
     draw_main_screen();
     const MathsOperand operand =
         colour_maths_region() != 0 ? draw_sub_screen() : MathsOperand::FIXED_COLOUR;
+    output_begin_batch();
     for_each_run(runs, [=] { output_screens(colour_maths_region(), operand); });
 }
 
