@@ -73,8 +73,9 @@ ClipRegion covered(int layer, Windows windows) {
     }
 }
 
-void compute_set(ClipSet& set, Windows windows, ColourWindowRule rule, uint8_t masked_layers,
-                 LayerClip layer_clip) {
+// What the colour window keeps of the set's line.
+ClipRegion compute_colour_window(ClipSet& set, Windows windows, ColourWindowRule rule,
+                                 LayerClip layer_clip) {
     const bool windowed =
         rule != KEEP_EVERYWHERE && has_window(LAYER_COLOUR_WINDOW) && !settings.windows_disabled;
     ClipRegion kept = WHOLE_LINE;
@@ -85,10 +86,16 @@ void compute_set(ClipSet& set, Windows windows, ColourWindowRule rule, uint8_t m
         kept = rule == KEEP_INSIDE ? inside : complement(inside);
     }
     set.has_colour_window = windowed || rule == KEEP_NOWHERE;
-
-    // No layer is drawn where the colour window would throw its pixels away.
-    set.visible.fill(settings.windows_disabled ? WHOLE_LINE : kept);
     set.visible[LAYER_COLOUR_WINDOW] = kept;
+    return kept;
+}
+
+void compute_set(ClipSet& set, Windows windows, ColourWindowRule rule, uint8_t masked_layers,
+                 LayerClip layer_clip) {
+    const ClipRegion kept = compute_colour_window(set, windows, rule, layer_clip);
+    // No layer is drawn where the colour window would throw its pixels away.
+    std::fill_n(set.visible.begin(), LAYER_COLOUR_WINDOW,
+                settings.windows_disabled ? WHOLE_LINE : kept);
     if (settings.windows_disabled || masked_layers == 0) return;
     for (int layer = LAYER_BG1; layer <= LAYER_SPRITES; ++layer) {
         if (has_layer(masked_layers, layer)) set.visible[layer] &= ~covered(layer, windows);
@@ -123,6 +130,15 @@ void clip_compute_windows(const WindowPositions& positions, LayerClip layer_clip
                 layer_clip);
     // Without colour maths nothing shows the sub screen, even if the windows are switched off.
     if (colour_maths_rule(io[CGWSEL]) == KEEP_NOWHERE) clip_windows.sub.visible = {};
+}
+
+void clip_compute_colour_window(const WindowPositions& positions) {
+    const uint8_t cgwsel = memory_map.io_image[CGWSEL];
+    const Windows windows = cut_line_into_segments(positions);
+    compute_colour_window(clip_windows.main, windows, main_screen_rule(cgwsel),
+                          LayerClip::ONE_LINE);
+    compute_colour_window(clip_windows.sub, windows, colour_maths_rule(cgwsel),
+                          LayerClip::ONE_LINE);
 }
 
 ClipSpans clip_join_segments(ClipRegion region) {

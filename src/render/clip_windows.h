@@ -71,6 +71,10 @@ enum class LayerClip : uint8_t { ONE_LINE, ACROSS_RUNS };
 void clip_compute_windows(const WindowPositions& positions = ppu.window_position,
                           LayerClip layer_clip = LayerClip::ONE_LINE);
 
+// The colour window's regions alone, and the segments they are made of, for lines whose layers
+// have been drawn.
+void clip_compute_colour_window(const WindowPositions& positions);
+
 // Whether a change of window `window`'s position moves only the colour window, and no layer that
 // either screen may draw.
 bool clip_window_moves_only_colour_window(int window);

@@ -164,14 +164,13 @@ void output_screens(ClipRegion maths, MathsOperand operand) {
     if (black != 0) output_black(black);
 }
 
-// Each run of the batch's lines in turn, as a batch of its own with its own windows.
+// Each run of the batch's lines in turn, as a batch of its own drawn by `draw(positions)`.
 void for_each_run(std::span<const WindowRun> runs, const auto& draw) {
     const int first = render_state.first_line, end = render_state.end_line;
     for (const WindowRun& run : runs) {
         render_state.end_line = std::min(run.end_line, end);
         if (render_state.first_line < render_state.end_line) {
-            clip_compute_windows(run.positions);
-            draw();
+            draw(run.positions);
             render_state.first_line = render_state.end_line;
         }
     }
@@ -203,7 +202,10 @@ void compose_runs(std::span<const WindowRun> runs) {
     const MathsOperand operand =
         colour_maths_region() != 0 ? draw_sub_screen() : MathsOperand::FIXED_COLOUR;
     output_begin_batch();
-    for_each_run(runs, [=] { output_screens(colour_maths_region(), operand); });
+    for_each_run(runs, [=](const WindowPositions& positions) {
+        clip_compute_colour_window(positions);
+        output_screens(colour_maths_region(), operand);
+    });
 }
 
 void catch_up_with_registers() {
@@ -254,7 +256,10 @@ void draw_batch() {
     } else if (settings.transparency && settings.sixteen_bit_screen) {
         compose_runs(runs);
     } else {
-        for_each_run(runs, compose_opaque);
+        for_each_run(runs, [](const WindowPositions& positions) {
+            clip_compute_windows(positions);
+            compose_opaque();
+        });
     }
 }
 

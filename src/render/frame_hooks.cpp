@@ -137,7 +137,7 @@ bool gfx_hold_lines_over_window_move(int window) {
     if (!clip_window_moves_only_colour_window(window) || !layers_alike_on_any_spans()) {
         return false;
     }
-    // Then the batch that draws the held lines finds them.
+    // A batch looks for held lines only where the windows have changed.
     ppu.windows_changed = true;
     const int end = static_cast<int>(ppu_runtime.pending_end);
     HeldLines& held = clip_held_lines;
