@@ -103,15 +103,20 @@ void write_setting(uint8_t value, uint16_t address) {
     case W12SEL:
     case W34SEL:
     case WOBJSEL: write_window_selects(2 * (address - W12SEL), value); break;
-    case WH0:
-    case WH1:
-    case WH2:
-    case WH3: ppu.window_position[address - WH0] = value; break;
     case WBGLOG: write_window_logic(LAYER_BG1, LAYER_SPRITES, value); break;
     case WOBJLOG: write_window_logic(LAYER_SPRITES, LAYER_COUNT, value); break;
     case COLDATA: write_coldata(value); break;
     default: break;  // The renderer reads the others from the register image.
     }
+}
+
+// While a window's move reaches only the colour window, the lines already run need not be drawn
+// first: the renderer holds them back with a note of the positions they were run with.
+void write_window_position(uint8_t value, uint16_t address) {
+    if (value == memory_map.io_image[address]) return;
+    if (!gfx_hold_lines_over_window_move((address - WH0) / 2)) gfx_flush_lines();
+    ppu.windows_changed = true;
+    ppu.window_position[address - WH0] = value;
 }
 
 void write_oam_address_low(uint8_t value) {
@@ -193,6 +198,10 @@ void write_picture_register(uint8_t value, uint16_t address) {
         ppu.cgram_high_phase = ppu.cgram_read_phase = false;
         break;
     case CGDATA: ppu_cgram_write(value); break;
+    case WH0:
+    case WH1:
+    case WH2:
+    case WH3: write_window_position(value, address); break;
     case SETINI:
         if (value == memory_map.io_image[SETINI]) break;
         ppu.screen_height = value & SETINI_OVERSCAN ? SCREEN_HEIGHT_OVERSCAN : SCREEN_HEIGHT;

@@ -21,9 +21,9 @@ ClipRegion complement(ClipRegion region) {
 }
 
 // The right edge belongs to the window, and a window whose edges have crossed is empty.
-Span window_span(int window) {
-    const int left = ppu.window_position[2 * window];
-    const int right = ppu.window_position[2 * window + 1];
+Span window_span(const WindowPositions& positions, int window) {
+    const int left = positions[2 * window];
+    const int right = positions[2 * window + 1];
     return {left, std::max(left, right + 1)};
 }
 
@@ -36,9 +36,9 @@ ClipRegion segments_within(Span window) {
     return region;
 }
 
-Windows cut_line_into_segments() {
-    const Span first = window_span(0);
-    const Span second = window_span(1);
+Windows cut_line_into_segments(const WindowPositions& positions) {
+    const Span first = window_span(positions, 0);
+    const Span second = window_span(positions, 1);
     const int later_left = std::max(first.left, second.left);
     const int earlier_right = std::min(first.right, second.right);
     clip_windows.edges = {0,
@@ -52,6 +52,10 @@ Windows cut_line_into_segments() {
 
 bool has_window(int layer) {
     return ppu.window1_enable[layer] || ppu.window2_enable[layer];
+}
+
+bool has_window(int layer, int window) {
+    return window == 0 ? ppu.window1_enable[layer] : ppu.window2_enable[layer];
 }
 
 // What the layer's windows cover between them.
@@ -69,21 +73,29 @@ ClipRegion covered(int layer, Windows windows) {
     }
 }
 
-void compute_set(ClipSet& set, Windows windows, ColourWindowRule rule, uint8_t masked_layers) {
+// What the colour window keeps of the set's line.
+ClipRegion compute_colour_window(ClipSet& set, Windows windows, ColourWindowRule rule,
+                                 LayerClip layer_clip) {
     const bool windowed =
         rule != KEEP_EVERYWHERE && has_window(LAYER_COLOUR_WINDOW) && !settings.windows_disabled;
     ClipRegion kept = WHOLE_LINE;
     if (rule == KEEP_NOWHERE) {
         kept = 0;
-    } else if (windowed) {
+    } else if (windowed && layer_clip == LayerClip::ONE_LINE) {
         const ClipRegion inside = covered(LAYER_COLOUR_WINDOW, windows);
         kept = rule == KEEP_INSIDE ? inside : complement(inside);
     }
     set.has_colour_window = windowed || rule == KEEP_NOWHERE;
-
-    // No layer is drawn where the colour window would throw its pixels away.
-    set.visible.fill(settings.windows_disabled ? WHOLE_LINE : kept);
     set.visible[LAYER_COLOUR_WINDOW] = kept;
+    return kept;
+}
+
+void compute_set(ClipSet& set, Windows windows, ColourWindowRule rule, uint8_t masked_layers,
+                 LayerClip layer_clip) {
+    const ClipRegion kept = compute_colour_window(set, windows, rule, layer_clip);
+    // No layer is drawn where the colour window would throw its pixels away.
+    std::fill_n(set.visible.begin(), LAYER_COLOUR_WINDOW,
+                settings.windows_disabled ? WHOLE_LINE : kept);
     if (settings.windows_disabled || masked_layers == 0) return;
     for (int layer = LAYER_BG1; layer <= LAYER_SPRITES; ++layer) {
         if (has_layer(masked_layers, layer)) set.visible[layer] &= ~covered(layer, windows);
@@ -94,15 +106,39 @@ void compute_set(ClipSet& set, Windows windows, ColourWindowRule rule, uint8_t m
 
 void clip_reset() {
     clip_windows = {};
+    clip_held_lines.count = 0;
 }
 
-void clip_compute_windows() {
+// A layer's window covers the same columns wherever the other window is, and the windows do
+// nothing while they are switched off.
+bool clip_window_moves_only_colour_window(int window) {
+    if (settings.windows_disabled) return true;
     const IoRegisterImage io = memory_map.io_image;
-    const Windows windows = cut_line_into_segments();
-    compute_set(clip_windows.main, windows, main_screen_rule(io[CGWSEL]), io[TM] & io[TMW]);
-    compute_set(clip_windows.sub, windows, colour_maths_rule(io[CGWSEL]), io[TS] & io[TSW]);
+    const uint8_t masked_layers = (io[TM] & io[TMW]) | (io[TS] & io[TSW]);
+    for (int layer = LAYER_BG1; layer <= LAYER_SPRITES; ++layer) {
+        if (has_layer(masked_layers, layer) && has_window(layer, window)) return false;
+    }
+    return true;
+}
+
+void clip_compute_windows(const WindowPositions& positions, LayerClip layer_clip) {
+    const IoRegisterImage io = memory_map.io_image;
+    const Windows windows = cut_line_into_segments(positions);
+    compute_set(clip_windows.main, windows, main_screen_rule(io[CGWSEL]), io[TM] & io[TMW],
+                layer_clip);
+    compute_set(clip_windows.sub, windows, colour_maths_rule(io[CGWSEL]), io[TS] & io[TSW],
+                layer_clip);
     // Without colour maths nothing shows the sub screen, even if the windows are switched off.
     if (colour_maths_rule(io[CGWSEL]) == KEEP_NOWHERE) clip_windows.sub.visible = {};
+}
+
+void clip_compute_colour_window(const WindowPositions& positions) {
+    const uint8_t cgwsel = memory_map.io_image[CGWSEL];
+    const Windows windows = cut_line_into_segments(positions);
+    compute_colour_window(clip_windows.main, windows, main_screen_rule(cgwsel),
+                          LayerClip::ONE_LINE);
+    compute_colour_window(clip_windows.sub, windows, colour_maths_rule(cgwsel),
+                          LayerClip::ONE_LINE);
 }
 
 ClipSpans clip_join_segments(ClipRegion region) {

@@ -28,6 +28,23 @@ struct ClipWindows {
 };
 inline ClipWindows clip_windows;
 
+// Left and right of window 1, then of window 2, as WH0-WH3 hold them.
+using WindowPositions = std::array<uint8_t, 4>;
+
+// Lines that were run with the same window positions. Lines held back over a change of the
+// positions are drawn in one batch with those after them, a run at a time where the colour window
+// decides; a run ends where the next begins.
+struct WindowRun {
+    int end_line;
+    WindowPositions positions;
+};
+
+struct HeldLines {
+    int count;
+    std::array<WindowRun, SCREEN_HEIGHT_OVERSCAN + 1> runs;  // and the batch's last run
+};
+inline HeldLines clip_held_lines;
+
 // Columns [left, right).
 struct Span {
     int left, right;
@@ -46,7 +63,21 @@ struct ClipSpans {
     bool operator==(const ClipSpans&) const = default;
 };
 
-void clip_compute_windows();
+// Whether the batch's layers are clipped as one line, or their lines may have different window
+// positions. Then the colour window is taken to keep the whole line wherever its edges decide,
+// for each run's output to cut to the run's own windows.
+enum class LayerClip : uint8_t { ONE_LINE, ACROSS_RUNS };
+
+void clip_compute_windows(const WindowPositions& positions = ppu.window_position,
+                          LayerClip layer_clip = LayerClip::ONE_LINE);
+
+// The colour window's regions alone, and the segments they are made of, for lines whose layers
+// have been drawn.
+void clip_compute_colour_window(const WindowPositions& positions);
+
+// Whether a change of window `window`'s position moves only the colour window, and no layer that
+// either screen may draw.
+bool clip_window_moves_only_colour_window(int window);
 
 ClipSpans clip_join_segments(ClipRegion region);
 

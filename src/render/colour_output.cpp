@@ -6,6 +6,7 @@
 #include <span>
 #include <type_traits>
 
+#include "core/settings.h"
 #include "render/colour_maths.h"
 #include "render/render_state.h"
 #include "render/renderer.h"
@@ -202,7 +203,8 @@ std::array<uint16_t, 2 * COLOUR_COUNT + COMBINED_COUNT> screen_colours = [] {
     return colours;
 }();
 
-// The combinations worked out in this batch, to be forgotten before the next one.
+// The combinations worked out in this batch, to be forgotten before the next one. The batch's
+// runs share them, as they share the operation and the fixed colour.
 std::array<uint16_t, COMBINED_COUNT> combined_offsets;
 int combined_count = 0;
 
@@ -217,14 +219,6 @@ int combined_count = 0;
 
 class BatchColours {
 public:
-    BatchColours() {
-        std::ranges::copy(ppu_runtime.colour_table, screen_colours.begin());
-        for (const uint16_t offset : std::span(combined_offsets).first(combined_count)) {
-            colour_at(offset) = NOT_COMBINED;
-        }
-        combined_count = 0;
-    }
-
     uint32_t mask() const { return mask_; }
     uint16_t fixed() const { return fixed_; }
 
@@ -412,15 +406,23 @@ void output_combined(ClipRegion region, MathsOperand operand, const BatchColours
     }
 }
 
-// Where the main screen shows no layer there is `colour(sub-screen pixel)`.
+// Where the colour window takes the main screen away there is `colour(sub-screen pixel)`. No
+// layer is drawn there on one line, and lines of different window positions have their layers
+// drawn right across the window, so every pixel is replaced. With the windows switched off the
+// layers stay, over black or the operand where the main screen shows none.
 template <typename Colour>
-void replace_backdrop(ClipRegion region, Colour colour) {
+void replace_main_screen(ClipRegion region, Colour colour) {
     if (region == 0) return;
+    const bool layers_stay = settings.windows_disabled;
     for (const Span span : clip_spans(region)) {
         for (int line = render_state.first_line; line < render_state.end_line; ++line) {
             const LayerPixel* const main = gfx_main_plane.line(line);
             const LayerPixel* const sub = gfx_sub_plane.line(line);
             uint16_t* const colours = screen_line(line);
+            if (!layers_stay) {
+                for (int x = span.left; x < span.right; ++x) colours[x] = colour(sub[x]);
+                continue;
+            }
             for (int x = span.left; x < span.right; ++x) {
                 if (!is_drawn(main[x])) colours[x] = colour(sub[x]);
             }
@@ -429,6 +431,16 @@ void replace_backdrop(ClipRegion region, Colour colour) {
 }
 
 }  // namespace
+
+#if !BRINDLEFOX_VECTOR_PIXELS
+void output_begin_batch() {
+    std::ranges::copy(ppu_runtime.colour_table, screen_colours.begin());
+    for (const uint16_t offset : std::span(combined_offsets).first(combined_count)) {
+        colour_at(offset) = NOT_COMBINED;
+    }
+    combined_count = 0;
+}
+#endif
 
 void output_black_lines() {
     std::fill(screen_line(render_state.first_line), screen_line(render_state.end_line), 0);
@@ -451,15 +463,15 @@ void output_main_screen(ClipRegion maths_region, MathsOperand operand) {
 }
 
 void output_black(ClipRegion region) {
-    replace_backdrop(region, [](LayerPixel) { return 0; });
+    replace_main_screen(region, [](LayerPixel) { return 0; });
 }
 
 void output_operand(ClipRegion region, MathsOperand operand) {
     const BatchColours batch;
     const uint16_t fixed = batch.fixed();
     if (operand != MathsOperand::SUB_SCREEN) {
-        return replace_backdrop(region, [=](LayerPixel) { return fixed; });
+        return replace_main_screen(region, [=](LayerPixel) { return fixed; });
     }
-    replace_backdrop(region,
-                     [&](LayerPixel sub) { return is_drawn(sub) ? batch.colour_of(sub) : fixed; });
+    replace_main_screen(
+        region, [&](LayerPixel sub) { return is_drawn(sub) ? batch.colour_of(sub) : fixed; });
 }

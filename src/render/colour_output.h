@@ -14,6 +14,14 @@ enum class MathsOperand : uint8_t {
 
 void output_black_lines();
 
+// Before the rest of a batch's output, which may go a run of lines at a time: what its pixels may
+// show. Only the form without vectors keeps colours from one run to the next.
+#if BRINDLEFOX_VECTOR_PIXELS
+inline void output_begin_batch() {}
+#else
+void output_begin_batch();
+#endif
+
 // The colours of the main plane. Those of the pixels in `maths_region` that have PIXEL_MATHS are
 // combined with `operand` by the operation that CGADSUB chooses. A sub screen must be drawn first.
 void output_main_screen(ClipRegion maths_region = 0,

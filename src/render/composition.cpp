@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <span>
 #include <utility>
 
 #include "core/io_registers.h"
@@ -118,6 +119,7 @@ void compose_opaque() {
     }
     const uint8_t blended = state.cgadsub & CGADSUB_SOURCES ? state.ts : 0;
     gfx_draw_screen(gfx_main_plane, enabled(state.tm) | blended, clip, 0);
+    output_begin_batch();
     output_main_screen();
 }
 
@@ -214,11 +216,9 @@ MathsOperand draw_screens(ClipRegion maths) {
     return MathsOperand::FIXED_COLOUR;
 }
 
-void compose() {
-    substitute_pseudo_hires();
-    const ClipRegion maths = colour_maths_region();
-    const MathsOperand operand = draw_screens(maths);
-
+// Where the colour window forces the main screen to black and where it allows colour maths, for
+// lines of one window position.
+void output_screens(ClipRegion maths, MathsOperand operand) {
     ClipRegion black = WHOLE_LINE & ~clip_windows.main.visible[LAYER_COLOUR_WINDOW];
     // What is clipped to black has no layers to combine, unless the windows are switched off.
     output_main_screen(settings.windows_disabled ? maths : maths & ~black, operand);
@@ -229,6 +229,42 @@ void compose() {
     if (black != 0) output_black(black);
 }
 
+// Each run of the batch's lines in turn, as a batch of its own drawn by `draw(positions)`.
+void for_each_run(std::span<const WindowRun> runs, const auto& draw) {
+    const int first = render_state.first_line, end = render_state.end_line;
+    for (const WindowRun& run : runs) {
+        render_state.end_line = std::min(run.end_line, end);
+        if (render_state.first_line < render_state.end_line) {
+            draw(run.positions);
+            render_state.first_line = render_state.end_line;
+        }
+    }
+    render_state.first_line = first;
+    render_state.end_line = end;
+    clip_compute_windows();
+}
+
+void compose() {
+    substitute_pseudo_hires();
+    const ClipRegion maths = colour_maths_region();
+    const MathsOperand operand = draw_screens(maths);
+    output_begin_batch();
+    output_screens(maths, operand);
+}
+
+// Between runs the windows move only the colour window, and the layers come out the same on any
+// spans, so the layers of all the runs are drawn at once wherever any run may show them.
+void compose_runs(std::span<const WindowRun> runs) {
+    substitute_pseudo_hires();
+    clip_compute_windows(ppu.window_position, LayerClip::ACROSS_RUNS);
+    const MathsOperand operand = draw_screens(colour_maths_region());
+    output_begin_batch();
+    for_each_run(runs, [=](const WindowPositions& positions) {
+        clip_compute_colour_window(positions);
+        output_screens(colour_maths_region(), operand);
+    });
+}
+
 void catch_up_with_registers() {
     const IoRegisterImage io = memory_map.io_image;
     render_state.tm = io[TM];
@@ -236,10 +272,51 @@ void catch_up_with_registers() {
     render_state.cgwsel = io[CGWSEL];
     render_state.cgadsub = io[CGADSUB];
     if (ppu_runtime.obj_changed) gfx_build_sprite_list();
-    if (std::exchange(ppu.windows_changed, false)) clip_compute_windows();
     if (std::exchange(ppu_runtime.vram_changed, false)) {
         gfx_forget_bg_cells();
         gfx_forget_sprite_lines();
+    }
+}
+
+// The runs of the batch's lines, if they were run with different window positions: those held
+// back, then the rest, run with the positions of now.
+std::span<const WindowRun> take_runs() {
+    HeldLines& held = clip_held_lines;
+    const int count = std::exchange(held.count, 0);
+    const WindowRun rest = {render_state.end_line, ppu.window_position};
+    if (held.runs[count - 1].positions == rest.positions) {
+        if (count == 1) return {};
+        held.runs[count - 1].end_line = rest.end_line;
+        return {held.runs.data(), static_cast<size_t>(count)};
+    }
+    held.runs[count] = rest;
+    return {held.runs.data(), static_cast<size_t>(count) + 1};
+}
+
+void draw_batch() {
+    if (ppu.forced_blank) {
+        output_black_lines();
+    } else if (settings.transparency && settings.sixteen_bit_screen) {
+        compose();
+    } else {
+        compose_opaque();
+    }
+}
+
+// Apart, so that the common way through stays as short as without held lines.
+[[gnu::noinline]] void draw_held_batch() {
+    const std::span<const WindowRun> runs = take_runs();
+    if (render_state.first_line >= render_state.end_line) return;
+    if (gfx_compare_batches && shown_picture_has_batch(!runs.empty())) return;
+    if (runs.empty() || ppu.forced_blank) {
+        draw_batch();
+    } else if (settings.transparency && settings.sixteen_bit_screen) {
+        compose_runs(runs);
+    } else {
+        for_each_run(runs, [](const WindowPositions& positions) {
+            clip_compute_windows(positions);
+            compose_opaque();
+        });
     }
 }
 
@@ -250,14 +327,12 @@ void gfx_render_lines() {
     render_state.first_line = ppu_runtime.pending_start;
     render_state.end_line = std::min<uint32_t>(ppu_runtime.pending_end, ppu.screen_height);
     ppu_runtime.pending_start = ppu_runtime.pending_end;
-    if (render_state.first_line >= render_state.end_line) return;
-    if (gfx_compare_batches && shown_picture_has_batch()) return;
-
-    if (ppu.forced_blank) {
-        output_black_lines();
-    } else if (settings.transparency && settings.sixteen_bit_screen) {
-        compose();
-    } else {
-        compose_opaque();
+    // Lines are held back only over a move of the windows, which marks them changed.
+    if (std::exchange(ppu.windows_changed, false)) {
+        clip_compute_windows();
+        if (clip_held_lines.count != 0) return draw_held_batch();
     }
+    if (render_state.first_line >= render_state.end_line) return;
+    if (gfx_compare_batches && shown_picture_has_batch(false)) return;
+    draw_batch();
 }

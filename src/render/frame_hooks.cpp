@@ -1,7 +1,9 @@
 // The renderer's part in a frame, as the frame driver sees it.
 #include "core/cpu.h"
 #include "core/host.h"
+#include "core/io_registers.h"
 #include "core/settings.h"
+#include "render/clip_windows.h"
 #include "render/overlays.h"
 #include "render/render_state.h"
 #include "render/renderer.h"
@@ -80,6 +82,22 @@ void capture(int line) {
     capture<true>(line);
 }
 
+// Whether every background the screens may show comes out the same on any spans of a line, as the
+// sprites do. Mosaic blocks, offsets per tile and a mirrored mode 7 begin afresh at a span's left
+// edge, so theirs change with where the colour window cuts the line.
+bool layers_alike_on_any_spans() {
+    const IoRegisterImage io = memory_map.io_image;
+    const uint8_t shown = (io[TM] | io[TS]) & ALL_BACKGROUNDS;
+    if (shown == 0) return true;
+    const int mode = ppu.bg_mode;
+    if (mode == MODE_7) return !ppu.m7_flip_x;
+    if (mode == 4 || (mode == 2 && !settings.mode2_plain_bg)) return false;
+    for (int bg = LAYER_BG1; bg < BG_COUNT; ++bg) {
+        if (has_layer(shown, bg) && ppu.mosaic[bg] && ppu.mosaic_size > 1) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 void gfx_init() {
@@ -98,6 +116,7 @@ void gfx_start_frame() {
     if (ppu_runtime.render_this_frame) {
         ++ppu_runtime.drawn_frame_count;
         ppu_runtime.pending_start = ppu_runtime.pending_end = 0;
+        clip_held_lines.count = 0;
         ppu_runtime.screen_height = ppu.screen_height;
         ppu.windows_changed = ppu_runtime.vram_changed = true;
     }
@@ -112,6 +131,30 @@ void gfx_capture_line(int line) {
     } else {
         capture<false>(line);
     }
+}
+
+bool gfx_hold_lines_over_window_move(int window) {
+    if (!clip_window_moves_only_colour_window(window) || !layers_alike_on_any_spans()) {
+        return false;
+    }
+    // A batch looks for held lines only where the windows have changed.
+    ppu.windows_changed = true;
+    const int end = static_cast<int>(ppu_runtime.pending_end);
+    HeldLines& held = clip_held_lines;
+    WindowRun* const last = held.count > 0 ? &held.runs[held.count - 1] : nullptr;
+    // No line has been run with the positions of now.
+    if (end == static_cast<int>(ppu_runtime.pending_start) || (last && last->end_line == end)) {
+        return true;
+    }
+    if (last && last->positions == ppu.window_position) {
+        last->end_line = end;
+    } else {
+        // Each run ends on a later line, so one for every line of the screen is the most there
+        // can be; the batch's last run comes after them.
+        if (held.count == SCREEN_HEIGHT_OVERSCAN) return false;
+        held.runs[held.count++] = {end, ppu.window_position};
+    }
+    return true;
 }
 
 void gfx_end_frame() {

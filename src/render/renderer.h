@@ -27,7 +27,13 @@ inline void gfx_flush_lines() {
     if (ppu_runtime.pending_start != ppu_runtime.pending_end) gfx_render_lines();
 }
 
-// Forgets the window spans. Part of the picture unit's reset.
+// Before window `window` (0 or 1) moves: whether the pending lines may wait to be drawn with those
+// after them, in the batch in which the next register change or the frame's end draws them. They
+// may while the move reaches only the colour window, and take note of the positions they were run
+// with.
+bool gfx_hold_lines_over_window_move(int window);
+
+// Forgets the window spans and the lines held back. Part of the picture unit's reset.
 void clip_reset();
 
 // VRAM, the palette and OAM are too large to compare from one frame to the next, so whatever

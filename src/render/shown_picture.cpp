@@ -139,20 +139,21 @@ void shown_picture_begin_frame() {
     gfx_line_values_changed = !gfx_compare_line_values;
 }
 
-bool shown_picture_has_batch() {
+bool shown_picture_has_batch(bool windows_moved) {
     const bool memory_changed = std::exchange(gfx_memory_changed, false);
     const int first_line = render_state.first_line;
     const BatchInputs now = inputs_now();
     if (frame.batches++ == 0) {
         frame.inputs = now;
-        frame.whole = first_line == 0;
+        frame.whole = first_line == 0 && !windows_moved;
     } else {
-        frame.whole =
-            frame.whole && !memory_changed && first_line == frame.end_line && now == frame.inputs;
+        frame.whole = frame.whole && !memory_changed && !windows_moved &&
+                      first_line == frame.end_line && now == frame.inputs;
     }
     frame.end_line = render_state.end_line;
 
-    if (screen.whole && !memory_changed && !gfx_line_values_changed && now == screen.inputs) {
+    if (screen.whole && !memory_changed && !gfx_line_values_changed && !windows_moved &&
+        now == screen.inputs) {
         return true;
     }
     // What is drawn from here on is drawn over the screen as it was. Once the frame cannot come out

@@ -22,5 +22,6 @@ void shown_picture_begin_frame();
 void shown_picture_end_frame();
 
 // Takes note of the present batch, and tells whether its lines on the screen are as it would draw
-// them.
-bool shown_picture_has_batch();
+// them. Lines of different window positions in one batch are never taken to be: their positions
+// are not among the inputs compared, so neither their batch nor their frame is kept.
+bool shown_picture_has_batch(bool windows_moved);

@@ -1,5 +1,6 @@
 // Small pictures that can be checked by hand, so that the renderer and the painter cannot both be
 // wrong in the same way about the basics.
+#include <algorithm>
 #include <string>
 
 #include "core/settings.h"
@@ -81,6 +82,45 @@ TEST_F(Picture, EverySpanOfALayerMeetsEverySpanOfTheColourWindow) {
     EXPECT_EQ(columns_of(RED), "0-255");
     ppu.disabled_layers = 0x01;
     EXPECT_EQ(columns_of(BLUE), "0-255");
+}
+
+// While moving a window moves only the colour window, the lines wait to be drawn in one batch.
+// When it moves the window of a layer on a screen, or a layer in mosaic that a window would cut
+// afresh, the lines before each move are drawn first. Line y's colour window is [y, 200], with
+// black outside it.
+TEST_F(Picture, LinesWaitToBeDrawnWhileOnlyTheColourWindowMoves) {
+    const struct {
+        const char* what;
+        int w12sel, tmw, mosaic;
+        bool waits;
+        uint16_t inside;
+    } cases[] = {
+        {"no layer windowed", 0x00, 0x01, 0x00, true, RED},
+        {"BG1 windowed on no screen", 0x02, 0x00, 0x00, true, RED},
+        {"BG1 in the window that stays", 0x08, 0x01, 0x00, true, RED},
+        {"BG1 in the window that moves", 0x02, 0x01, 0x00, false, BLUE},
+        {"BG1 in mosaic", 0x00, 0x01, 0x11, false, RED},
+    };
+    place_windows({0, 200, 220, 230});
+    write(WOBJSEL, 0x20);
+    write(CGWSEL, 0x40);
+    for (const auto& c : cases) {
+        write(W12SEL, c.w12sel);
+        write(TMW, c.tmw);
+        write(MOSAIC, c.mosaic);
+        uint32_t drawn_early = 0;
+        draw_frame([&](int line) {
+            write(WH0, line);
+            drawn_early = std::max(drawn_early, ppu_runtime.pending_start);
+        });
+        EXPECT_EQ(drawn_early == 0, c.waits) << c.what;
+        for (const int y : {1, 37, 100, 199}) {
+            EXPECT_EQ(pixel(y - 1, y), 0) << c.what << ", line " << y;
+            EXPECT_EQ(pixel(y, y), c.inside) << c.what << ", line " << y;
+            EXPECT_EQ(pixel(200, y), c.inside) << c.what << ", line " << y;
+            EXPECT_EQ(pixel(201, y), 0) << c.what << ", line " << y;
+        }
+    }
 }
 
 TEST_F(Picture, WithoutTransparencyTheSubScreenIsDrawnOpaqueUnlessMathsIsForbidden) {

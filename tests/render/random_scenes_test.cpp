@@ -201,6 +201,38 @@ TEST_P(RandomScenes, AreAsPaintedWithTheSubScreensLayersOnTheMainScreenAndMathsI
     }
 }
 
+// HDMA often moves the colour window on every line while the layers' windows stay. Window 1 moves
+// here, with black and colour maths each inside or outside the colour window that it makes, and
+// the layers windowed by window 2 at most. The frame is as painted and as drawn a line at a time.
+TEST_P(RandomScenes, AreAsPaintedWhenOnlyTheColourWindowMovesOnEveryLine) {
+    for (int seed = 0; seed < SCENES_PER_MODE; ++seed) {
+        make_scene(2 * SCENES_PER_MODE + seed);
+        set(W12SEL, scene[W12SEL] & 0xCC);
+        set(W34SEL, scene[W34SEL] & 0xCC);
+        set(WOBJSEL, (scene[WOBJSEL] & 0xEC) | 0x20);
+        set(CGWSEL, (scene[CGWSEL] & 0x0F) | (1 + below(2)) << 6 | (1 + below(2)) << 4);
+        std::vector<std::array<int, 2>> edges;
+        for (int line = 0; line < scene.height(); ++line) {
+            const int left = below(256);
+            edges.push_back({left, one_in(8) ? below(256) : left + below(80)});
+        }
+        const auto move_window = [&](int line) {
+            set(WH0, edges[line][0]);
+            set(WH1, edges[line][1]);
+        };
+
+        int next_line = 0;
+        ASSERT_TRUE(frame_is_as_painted([&] { move_window(next_line++); })) << "seed " << seed;
+        const std::vector in_one_batch(gfx_screen.begin(), gfx_screen.end());
+        gfx_forget_picture();
+        draw_frame([&](int line) {
+            gfx_flush_lines();
+            move_window(line);
+        });
+        ASSERT_TRUE(std::ranges::equal(gfx_screen, in_one_batch)) << "seed " << seed;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Mode, RandomScenes,
                          testing::Combine(testing::Range(0, 8),
                                           testing::Values(!BRINDLEFOX_VECTOR_PIXELS)));

@@ -142,6 +142,23 @@ TEST_F(ShownPicture, EachKindOfChangeIsDrawn) {
     }
 }
 
+// Lines run with different window positions are drawn in one batch, which notes only the last
+// position. Here the frame ends with the window where it was, and neither the batch nor the frame
+// is taken for the one before or after it. The main screen is black inside window 1.
+TEST_F(ShownPicture, AFrameInWhichTheColourWindowMovedIsNeitherKeptNorKeptTo) {
+    write(WH0, 10);
+    write(WH1, 20);
+    write(WOBJSEL, 0x20);
+    write(CGWSEL, 0x80);
+    draw_frame();
+    ASSERT_EQ(pixel(15, 120), 0);
+    draw_frame([](int line) { write(WH0, line >= 100 && line < 200 ? 30 : 10); });
+    EXPECT_EQ(pixel(15, 120), GREEN);
+    EXPECT_EQ(pixel(15, 50), 0);
+    draw_frame();
+    EXPECT_EQ(pixel(15, 120), 0);
+}
+
 TEST_F(ShownPicture, WhatChangesBetweenFramesBehindTheRegistersIsDrawnToo) {
     draw_frame();
 
