@@ -43,30 +43,40 @@ TileSource tile_source(int mode, int bg, LayerDepths depths) {
 }
 
 // A cell that overhangs the screen's edge falls into the plane's margin, so only windows clip.
-template <int row_count>
+template <int row_count, bool onto_backdrop>
 void draw_strip(LayerPixel* line, Span span, const Strip& strip, int first_row) {
     const RowRange rows = {first_row, row_count};
     const PlacedTile* cell = strip.cells;
     const PlacedTile* end = cell + strip.count;
     int x = strip.x;
     if (span.right < SCREEN_WIDTH) {
-        tile_draw_in_span(line, x + (strip.count - 1) * TILE_SIZE, *--end, rows, span);
+        tile_draw_in_span<onto_backdrop>(line, x + (strip.count - 1) * TILE_SIZE, *--end, rows,
+                                         span);
     }
     if (span.left > 0 && cell != end) {
-        tile_draw_in_span(line, x, *cell++, rows, span);
+        tile_draw_in_span<onto_backdrop>(line, x, *cell++, rows, span);
         x += TILE_SIZE;
     }
 #pragma GCC unroll 4
-    for (; cell != end; ++cell, x += TILE_SIZE) tile_draw_full(line + x, *cell, rows);
+    for (; cell != end; ++cell, x += TILE_SIZE) {
+        tile_draw_full<plot_group, onto_backdrop>(line + x, *cell, rows);
+    }
 }
 
+using StripDrawer = void (*)(LayerPixel*, Span, const Strip&, int);
+
 // By the number of rows less one, so that the loops over the rows are unrolled.
-constexpr std::array strip_drawers = {
-    draw_strip<1>, draw_strip<2>, draw_strip<3>, draw_strip<4>,
-    draw_strip<5>, draw_strip<6>, draw_strip<7>, draw_strip<8>,
+template <bool onto_backdrop>
+constexpr std::array<StripDrawer, TILE_SIZE> strip_drawers = {
+    draw_strip<1, onto_backdrop>, draw_strip<2, onto_backdrop>, draw_strip<3, onto_backdrop>,
+    draw_strip<4, onto_backdrop>, draw_strip<5, onto_backdrop>, draw_strip<6, onto_backdrop>,
+    draw_strip<7, onto_backdrop>, draw_strip<8, onto_backdrop>,
 };
 
-void gfx_draw_bg_plain(int bg, const LayerTarget& target) {
+void gfx_draw_bg_plain(int bg, const LayerTarget& target, PlaneHolds beneath) {
+    // Where vectors compare a row as fast as they store it, one form does for both.
+    const bool onto_backdrop = !BRINDLEFOX_VECTOR_PIXELS && beneath == PlaneHolds::BACKDROP_ONLY;
+    const auto& drawers = onto_backdrop ? strip_drawers<true> : strip_drawers<false>;
     for (int line = render_state.first_line; line < render_state.end_line;) {
         const Scroll scroll = gfx_line_scroll[line][bg];
         const unsigned y = line + scroll.vertical;
@@ -74,7 +84,7 @@ void gfx_draw_bg_plain(int bg, const LayerTarget& target) {
         const int row_count = lines_scrolled_alike(bg, line, TILE_SIZE - first_row);
         for (const Span span : target.spans) {
             const Strip strip = strip_under(span, maps[bg], y, scroll.horizontal);
-            strip_drawers[row_count - 1](target.plane.line(line), span, strip, first_row);
+            drawers[row_count - 1](target.plane.line(line), span, strip, first_row);
         }
         line += row_count;
     }
@@ -86,15 +96,17 @@ void gfx_forget_bg_cells() {
     for (BackgroundMap& map : maps) map.forget_cells();
 }
 
-void gfx_draw_bg(int mode, int bg, LayerDepths depths, const LayerTarget& target) {
+void gfx_draw_bg(int mode, int bg, LayerDepths depths, const LayerTarget& target,
+                 PlaneHolds beneath) {
     const bool mosaic = ppu.mosaic[bg] && ppu.mosaic_size > 1;
     maps[bg].use(tile_source(mode, bg, depths));
 
+    // A mosaic and offset-per-tile compare every pixel, whatever the plane holds.
     if (mosaic) {
         gfx_draw_bg_mosaic(bg, maps[bg], target);
     } else if (mode == 4 || (mode == 2 && !settings.mode2_plain_bg)) {
         gfx_draw_bg_offset_per_tile(mode, bg, maps[bg], target);
     } else {
-        gfx_draw_bg_plain(bg, target);
+        gfx_draw_bg_plain(bg, target, beneath);
     }
 }

@@ -1,5 +1,6 @@
 // One batch of lines: which layers go on which screen, and how the two screens become a picture.
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <memory>
 #include <utility>
@@ -72,10 +73,10 @@ void gfx_draw_screen(LayerPlane& plane, uint8_t layers, const ClipSet& clip, Lay
         return latest;
     };
     fill_batch(plane, backdrop);
-    if (has_layer(layers, LAYER_SPRITES)) gfx_draw_sprites(target(LAYER_SPRITES));
 
     const int mode = ppu.bg_mode;
     if (mode == MODE_7) {
+        if (has_layer(layers, LAYER_SPRITES)) gfx_draw_sprites(target(LAYER_SPRITES));
         // EXTBG adds BG2, made of the same texels as BG1.
         const int bg_count = io[SETINI] & SETINI_EXTBG ? 2 : 1;
         for (int bg = LAYER_BG1; bg < bg_count; ++bg) {
@@ -83,11 +84,20 @@ void gfx_draw_screen(LayerPlane& plane, uint8_t layers, const ClipSet& clip, Lay
         }
         return;
     }
-    for (int bg = 0; bg < mode_layouts[mode].bg_count; ++bg) {
-        if (!has_layer(layers, bg)) continue;
+    const auto draw_bg = [&](int bg, PlaneHolds beneath) {
         LayerDepths depths = mode_layouts[mode].depths[bg];
         if (bg == LAYER_BG3 && (io[BGMODE] & BGMODE_BG3_IN_FRONT)) depths.high = BG3_IN_FRONT_DEPTH;
-        gfx_draw_bg(mode, bg, depths, target(bg));
+        gfx_draw_bg(mode, bg, depths, target(bg), beneath);
+    };
+    // Every layer's pixels are at depths of its own, and the greater pixel wins, so the order in
+    // which the layers are drawn changes nothing but the work. The hindmost background is the one
+    // most likely to cover the screen, so it goes first, onto nothing but the fill.
+    const uint8_t backgrounds = layers & ((1U << mode_layouts[mode].bg_count) - 1);
+    const int first = std::bit_width(backgrounds) - 1;
+    if (first >= 0) draw_bg(first, PlaneHolds::BACKDROP_ONLY);
+    if (has_layer(layers, LAYER_SPRITES)) gfx_draw_sprites(target(LAYER_SPRITES));
+    for (int bg = 0; bg < first; ++bg) {
+        if (has_layer(layers, bg)) draw_bg(bg, PlaneHolds::ANYTHING);
     }
 }
 

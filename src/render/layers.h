@@ -3,8 +3,15 @@
 
 #include "render/render_state.h"
 
+// What the lines of a plane hold where a layer is drawn.
+enum class PlaneHolds : bool {
+    ANYTHING,
+    BACKDROP_ONLY,  // just filled with it: whatever a background draws is in front
+};
+
 // A tile background of modes 0 to 6, which the mode must have.
-void gfx_draw_bg(int mode, int bg, LayerDepths depths, const LayerTarget& target);
+void gfx_draw_bg(int mode, int bg, LayerDepths depths, const LayerTarget& target,
+                 PlaneHolds beneath);
 
 // BG1, or with EXTBG BG2, whose pixels have seven bits of colour and the top bit as their priority.
 void mode7_draw(int bg, LayerDepths depths, const LayerTarget& target);

@@ -7,6 +7,7 @@
 #include "render/layer_plane.h"
 
 alignas(TILE_ROW_ALIGNMENT) ConvertedTiles converted_tiles;
+std::array<OpaqueRows, TILE_ORIENTATIONS * TILES_PER_ORIENTATION> opaque_rows_of_tiles;
 
 namespace {
 
@@ -69,6 +70,7 @@ TileState convert(unsigned index, unsigned flips) {
     const RowWord carry = in_each_pixel(0x7FFF);
     const RowWord top_bit = in_each_pixel(PIXEL_TRANSPARENT);
     RowWord seen{};
+    OpaqueRows opaque = 0;
     for (int y = 0; y < TILE_SIZE; ++y) {
         std::array<RowWord, ROW_WORDS> values{};
         for (int plane = 0; plane < bits_per_pixel; ++plane) {
@@ -82,14 +84,18 @@ TileState convert(unsigned index, unsigned flips) {
                 values[i] |= word << plane;
             }
         }
+        RowWord transparent{};
         for (RowWord& word : values) {
             seen |= word;
             word |= ~(word + carry) & top_bit;
+            transparent |= word & top_bit;
         }
+        if (!any_pixel_set(transparent)) opaque |= 1U << (y ^ last_row);
         auto* const row = reinterpret_cast<unsigned char*>(&rows[y ^ last_row]);
         std::memcpy(std::assume_aligned<TILE_ROW_ALIGNMENT>(row), values.data(),
                     sizeof(PixelGroup));
     }
+    cache.opaque(flips, index) = opaque;
     TileState& state = cache.states[index];
     state =
         any_pixel_set(seen) ? static_cast<TileState>(state | TILE_CONVERTED << flips) : TILE_BLANK;

@@ -25,6 +25,7 @@ inline void plot_span(LayerPixel* line, const LayerPixel* pixels, Span span) {
 struct PlacedTile {
     PixelGroup attributes;   // ORed into every pixel: depth, flags and the palette's first colour
     const PixelGroup* rows;  // null if the tile is blank
+    OpaqueRows opaque_rows;
 };
 
 // Some of a tile's rows.
@@ -57,7 +58,22 @@ template <auto plot = plot_group>
     for (int x = 0; x < GROUP_WIDTH; ++x) plot_pixel_in_front(at + x, row[x], attributes);
 }
 
-template <auto plot = plot_group>
+// Onto a plane that holds nothing but the backdrop, every pixel of a background is in front, and a
+// row without transparent pixels is stored without a compare: a load, an add and a store a pixel.
+// Where a processor has vectors a row is one compare anyway, and it is drawn as any other.
+[[gnu::always_inline]] inline void store_row(LayerPixel* at, const PixelGroup& row,
+                                             int attributes) {
+#pragma GCC unroll 8
+    for (int x = 0; x < GROUP_WIDTH; ++x) at[x] = static_cast<LayerPixel>(row[x] + attributes);
+}
+
+// Whether row `y` of a range that begins at `first` is to be stored without a compare.
+template <bool onto_backdrop>
+[[gnu::always_inline]] inline bool stored_whole(const PlacedTile& tile, int first, int y) {
+    return onto_backdrop && (tile.opaque_rows >> (first + y) & 1) != 0;
+}
+
+template <auto plot = plot_group, bool onto_backdrop = false>
 [[gnu::always_inline]] inline void tile_draw_full(LayerPixel* at, const PlacedTile& tile,
                                                   RowRange range) {
     if constexpr (!BRINDLEFOX_VECTOR_PIXELS && plot == plot_group) {
@@ -65,7 +81,12 @@ template <auto plot = plot_group>
         const int attributes = tile.attributes[0];
         const PixelGroup* const rows = tile.rows + range.first;
         for (int y = 0; y < range.count; ++y) {
-            plot_row_in_front(at + y * PLANE_PITCH, rows[y], attributes);
+            LayerPixel* const line = at + y * PLANE_PITCH;
+            if (stored_whole<onto_backdrop>(tile, range.first, y)) {
+                store_row(line, rows[y], attributes);
+            } else {
+                plot_row_in_front(line, rows[y], attributes);
+            }
         }
     } else {
         tile_draw_clipped<plot>(at, tile, range, PixelGroup{});
@@ -73,6 +94,7 @@ template <auto plot = plot_group>
 }
 
 // Draws the columns of a tile that lie in `span`, its column 0 at screen column `x` of `line`.
+template <bool onto_backdrop = false>
 [[gnu::always_inline]] inline void tile_draw_in_span(LayerPixel* line, int x,
                                                      const PlacedTile& tile, RowRange range,
                                                      Span span) {
@@ -86,8 +108,13 @@ template <auto plot = plot_group>
         LayerPixel* at = line + x;
         for (int y = 0; y < range.count; ++y, at += PLANE_PITCH) {
             const PixelGroup& row = tile.rows[range.first + y];
+            const bool whole = stored_whole<onto_backdrop>(tile, range.first, y);
             for (int column = first; column < end; ++column) {
-                plot_pixel_in_front(at + column, row[column], attributes);
+                if (whole) {
+                    at[column] = static_cast<LayerPixel>(row[column] + attributes);
+                } else {
+                    plot_pixel_in_front(at + column, row[column], attributes);
+                }
             }
         }
     }
