@@ -1,6 +1,5 @@
 // One batch of lines: which layers go on which screen, and how the two screens become a picture.
 #include <algorithm>
-#include <bit>
 #include <cstring>
 #include <memory>
 #include <utility>
@@ -76,29 +75,26 @@ void gfx_draw_screen(LayerPlane& plane, uint8_t layers, const ClipSet& clip, Lay
 
     const int mode = ppu.bg_mode;
     if (mode == MODE_7) {
-        if (has_layer(layers, LAYER_SPRITES)) gfx_draw_sprites(target(LAYER_SPRITES));
         // EXTBG adds BG2, made of the same texels as BG1.
         const int bg_count = io[SETINI] & SETINI_EXTBG ? 2 : 1;
         for (int bg = LAYER_BG1; bg < bg_count; ++bg) {
             if (has_layer(layers, bg)) mode7_draw(bg, mode_7_depths[bg], target(bg));
         }
-        return;
+    } else {
+        // Each layer's pixels lie at depths of its own and the greater pixel wins, so the order in
+        // which layers are drawn changes nothing but the work. From the hindmost background on,
+        // the first one drawn, the likeliest to cover the screen, finds nothing but the backdrop.
+        PlaneHolds beneath = PlaneHolds::BACKDROP_ONLY;
+        for (int bg = mode_layouts[mode].bg_count - 1; bg >= 0; --bg) {
+            if (!has_layer(layers, bg)) continue;
+            LayerDepths depths = mode_layouts[mode].depths[bg];
+            if (bg == LAYER_BG3 && (io[BGMODE] & BGMODE_BG3_IN_FRONT)) {
+                depths.high = BG3_IN_FRONT_DEPTH;
+            }
+            gfx_draw_bg(mode, bg, depths, target(bg), std::exchange(beneath, PlaneHolds::ANYTHING));
+        }
     }
-    const auto draw_bg = [&](int bg, PlaneHolds beneath) {
-        LayerDepths depths = mode_layouts[mode].depths[bg];
-        if (bg == LAYER_BG3 && (io[BGMODE] & BGMODE_BG3_IN_FRONT)) depths.high = BG3_IN_FRONT_DEPTH;
-        gfx_draw_bg(mode, bg, depths, target(bg), beneath);
-    };
-    // Every layer's pixels are at depths of its own, and the greater pixel wins, so the order in
-    // which the layers are drawn changes nothing but the work. The hindmost background is the one
-    // most likely to cover the screen, so it goes first, onto nothing but the fill.
-    const uint8_t backgrounds = layers & ((1U << mode_layouts[mode].bg_count) - 1);
-    const int first = std::bit_width(backgrounds) - 1;
-    if (first >= 0) draw_bg(first, PlaneHolds::BACKDROP_ONLY);
     if (has_layer(layers, LAYER_SPRITES)) gfx_draw_sprites(target(LAYER_SPRITES));
-    for (int bg = 0; bg < first; ++bg) {
-        if (has_layer(layers, bg)) draw_bg(bg, PlaneHolds::ANYTHING);
-    }
 }
 
 uint8_t enabled(uint8_t layers) {

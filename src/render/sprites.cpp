@@ -87,7 +87,7 @@ class SpriteTiles {
 public:
     const PixelGroup* rows(unsigned word) const {
         const unsigned gap = word & SECOND_NAME_TABLE ? second_table_gap_ : 0;
-        return tile_lookup(tile_cache_4bpp, first_tile_ + gap + (word & TILE_NUMBER), word).rows;
+        return tile_lookup(tile_cache_4bpp, first_tile_ + gap + (word & TILE_NUMBER), word);
     }
 
 private:

@@ -2,6 +2,9 @@
 #pragma once
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <memory>
 
 #include "render/clip_windows.h"
 #include "render/layer_plane.h"
@@ -59,10 +62,25 @@ template <auto plot = plot_group>
 }
 
 // Onto a plane that holds nothing but the backdrop, every pixel of a background is in front, and a
-// row without transparent pixels is stored without a compare: a load, an add and a store a pixel.
-// Where a processor has vectors a row is one compare anyway, and it is drawn as any other.
+// row without transparent pixels is stored without a compare: a load, an add and a store a pixel,
+// or two pixels a word where the row begins on one. A pixel's value and its attributes share no
+// bit, so neither carries into its neighbour. Where a processor has vectors a row is one compare
+// anyway, and it is drawn as any other.
 [[gnu::always_inline]] inline void store_row(LayerPixel* at, const PixelGroup& row,
                                              int attributes) {
+    if (reinterpret_cast<uintptr_t>(at) % alignof(uint32_t) == 0) {
+        const auto* const pixels =
+            std::assume_aligned<TILE_ROW_ALIGNMENT>(reinterpret_cast<const unsigned char*>(&row));
+        const uint32_t in_both = static_cast<uint16_t>(attributes) * 0x0001'0001U;
+#pragma GCC unroll 4
+        for (int x = 0; x < GROUP_WIDTH; x += 2) {
+            uint32_t pair;
+            std::memcpy(&pair, pixels + x * sizeof(LayerPixel), sizeof pair);
+            pair += in_both;
+            std::memcpy(std::assume_aligned<alignof(uint32_t)>(at + x), &pair, sizeof pair);
+        }
+        return;
+    }
 #pragma GCC unroll 8
     for (int x = 0; x < GROUP_WIDTH; ++x) at[x] = static_cast<LayerPixel>(row[x] + attributes);
 }
