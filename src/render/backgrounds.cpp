@@ -43,40 +43,40 @@ TileSource tile_source(int mode, int bg, LayerDepths depths) {
 }
 
 // A cell that overhangs the screen's edge falls into the plane's margin, so only windows clip.
-template <int row_count, bool onto_backdrop>
+template <int row_count, bool in_front_of_all>
 void draw_strip(LayerPixel* line, Span span, const Strip& strip, int first_row) {
     const RowRange rows = {first_row, row_count};
     const PlacedTile* cell = strip.cells;
     const PlacedTile* end = cell + strip.count;
     int x = strip.x;
     if (span.right < SCREEN_WIDTH) {
-        tile_draw_in_span<onto_backdrop>(line, x + (strip.count - 1) * TILE_SIZE, *--end, rows,
-                                         span);
+        tile_draw_in_span<in_front_of_all>(line, x + (strip.count - 1) * TILE_SIZE, *--end, rows,
+                                           span);
     }
     if (span.left > 0 && cell != end) {
-        tile_draw_in_span<onto_backdrop>(line, x, *cell++, rows, span);
+        tile_draw_in_span<in_front_of_all>(line, x, *cell++, rows, span);
         x += TILE_SIZE;
     }
 #pragma GCC unroll 4
     for (; cell != end; ++cell, x += TILE_SIZE) {
-        tile_draw_full<plot_group, onto_backdrop>(line + x, *cell, rows);
+        tile_draw_full<plot_group, in_front_of_all>(line + x, *cell, rows);
     }
 }
 
 using StripDrawer = void (*)(LayerPixel*, Span, const Strip&, int);
 
 // By the number of rows less one, so that the loops over the rows are unrolled.
-template <bool onto_backdrop>
+template <bool in_front_of_all>
 constexpr std::array<StripDrawer, TILE_SIZE> strip_drawers = {
-    draw_strip<1, onto_backdrop>, draw_strip<2, onto_backdrop>, draw_strip<3, onto_backdrop>,
-    draw_strip<4, onto_backdrop>, draw_strip<5, onto_backdrop>, draw_strip<6, onto_backdrop>,
-    draw_strip<7, onto_backdrop>, draw_strip<8, onto_backdrop>,
+    draw_strip<1, in_front_of_all>, draw_strip<2, in_front_of_all>, draw_strip<3, in_front_of_all>,
+    draw_strip<4, in_front_of_all>, draw_strip<5, in_front_of_all>, draw_strip<6, in_front_of_all>,
+    draw_strip<7, in_front_of_all>, draw_strip<8, in_front_of_all>,
 };
 
 void gfx_draw_bg_plain(int bg, const LayerTarget& target, PlaneHolds beneath) {
-    // Where vectors compare a row as fast as they store it, one form does for both.
-    const bool onto_backdrop = !BRINDLEFOX_VECTOR_PIXELS && beneath == PlaneHolds::BACKDROP_ONLY;
-    const auto& drawers = onto_backdrop ? strip_drawers<true> : strip_drawers<false>;
+    const bool in_front_of_all =
+        BACKGROUNDS_STORE_IN_FRONT && beneath == PlaneHolds::ONLY_WHAT_LIES_BEHIND;
+    const auto& drawers = in_front_of_all ? strip_drawers<true> : strip_drawers<false>;
     for (int line = render_state.first_line; line < render_state.end_line;) {
         const Scroll scroll = gfx_line_scroll[line][bg];
         const unsigned y = line + scroll.vertical;

@@ -82,16 +82,22 @@ void gfx_draw_screen(LayerPlane& plane, uint8_t layers, const ClipSet& clip, Lay
         }
     } else {
         // Each layer's pixels lie at depths of its own and the greater pixel wins, so the order in
-        // which layers are drawn changes nothing but the work. From the hindmost background on,
-        // the first one drawn, the likeliest to cover the screen, finds nothing but the backdrop.
-        PlaneHolds beneath = PlaneHolds::BACKDROP_ONLY;
+        // which layers are drawn changes nothing but the work. Drawn from the hindmost forward, a
+        // background may find all that the plane holds behind it: the first one, the likeliest to
+        // cover the screen, finds the backdrop alone, and in modes 0 and 1 BG2 lies wholly in
+        // front of BG3 unless BG3 is brought forward.
+        int foremost_depth = 0;  // of what the plane holds: the backdrop's, just filled
         for (int bg = mode_layouts[mode].bg_count - 1; bg >= 0; --bg) {
             if (!has_layer(layers, bg)) continue;
             LayerDepths depths = mode_layouts[mode].depths[bg];
             if (bg == LAYER_BG3 && (io[BGMODE] & BGMODE_BG3_IN_FRONT)) {
                 depths.high = BG3_IN_FRONT_DEPTH;
             }
-            gfx_draw_bg(mode, bg, depths, target(bg), std::exchange(beneath, PlaneHolds::ANYTHING));
+            const PlaneHolds beneath = BACKGROUNDS_STORE_IN_FRONT && depths.low > foremost_depth
+                                           ? PlaneHolds::ONLY_WHAT_LIES_BEHIND
+                                           : PlaneHolds::ANYTHING;
+            gfx_draw_bg(mode, bg, depths, target(bg), beneath);
+            foremost_depth = std::max<int>(foremost_depth, depths.high);
         }
     }
     if (has_layer(layers, LAYER_SPRITES)) gfx_draw_sprites(target(LAYER_SPRITES));

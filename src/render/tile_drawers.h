@@ -28,7 +28,7 @@ inline void plot_span(LayerPixel* line, const LayerPixel* pixels, Span span) {
 struct PlacedTile {
     PixelGroup attributes;   // ORed into every pixel: depth, flags and the palette's first colour
     const PixelGroup* rows;  // null if the tile is blank
-    OpaqueRows opaque_rows;
+    OpaqueRows opaque_rows;  // where they are noted
 };
 
 // Some of a tile's rows.
@@ -61,11 +61,10 @@ template <auto plot = plot_group>
     for (int x = 0; x < GROUP_WIDTH; ++x) plot_pixel_in_front(at + x, row[x], attributes);
 }
 
-// Onto a plane that holds nothing but the backdrop, every pixel of a background is in front, and a
-// row without transparent pixels is stored without a compare: a load, an add and a store a pixel,
-// or two pixels a word where the row begins on one. A pixel's value and its attributes share no
-// bit, so neither carries into its neighbour. Where a processor has vectors a row is one compare
-// anyway, and it is drawn as any other.
+// Where all that a plane holds lies behind a background, as the backdrop does, every pixel of the
+// background is in front, and a row without transparent pixels is stored without a compare: a load,
+// an add and a store a pixel, or two pixels a word where the row begins on one. A pixel's value and
+// its attributes share no bit, so neither carries into its neighbour.
 [[gnu::always_inline]] inline void store_row(LayerPixel* at, const PixelGroup& row,
                                              int attributes) {
     if (reinterpret_cast<uintptr_t>(at) % alignof(uint32_t) == 0) {
@@ -86,12 +85,12 @@ template <auto plot = plot_group>
 }
 
 // Whether row `y` of a range that begins at `first` is to be stored without a compare.
-template <bool onto_backdrop>
+template <bool in_front_of_all>
 [[gnu::always_inline]] inline bool stored_whole(const PlacedTile& tile, int first, int y) {
-    return onto_backdrop && (tile.opaque_rows >> (first + y) & 1) != 0;
+    return in_front_of_all && (tile.opaque_rows >> (first + y) & 1) != 0;
 }
 
-template <auto plot = plot_group, bool onto_backdrop = false>
+template <auto plot = plot_group, bool in_front_of_all = false>
 [[gnu::always_inline]] inline void tile_draw_full(LayerPixel* at, const PlacedTile& tile,
                                                   RowRange range) {
     if constexpr (!BRINDLEFOX_VECTOR_PIXELS && plot == plot_group) {
@@ -100,7 +99,7 @@ template <auto plot = plot_group, bool onto_backdrop = false>
         const PixelGroup* const rows = tile.rows + range.first;
         for (int y = 0; y < range.count; ++y) {
             LayerPixel* const line = at + y * PLANE_PITCH;
-            if (stored_whole<onto_backdrop>(tile, range.first, y)) {
+            if (stored_whole<in_front_of_all>(tile, range.first, y)) {
                 store_row(line, rows[y], attributes);
             } else {
                 plot_row_in_front(line, rows[y], attributes);
@@ -112,7 +111,7 @@ template <auto plot = plot_group, bool onto_backdrop = false>
 }
 
 // Draws the columns of a tile that lie in `span`, its column 0 at screen column `x` of `line`.
-template <bool onto_backdrop = false>
+template <bool in_front_of_all = false>
 [[gnu::always_inline]] inline void tile_draw_in_span(LayerPixel* line, int x,
                                                      const PlacedTile& tile, RowRange range,
                                                      Span span) {
@@ -126,7 +125,7 @@ template <bool onto_backdrop = false>
         LayerPixel* at = line + x;
         for (int y = 0; y < range.count; ++y, at += PLANE_PITCH) {
             const PixelGroup& row = tile.rows[range.first + y];
-            const bool whole = stored_whole<onto_backdrop>(tile, range.first, y);
+            const bool whole = stored_whole<in_front_of_all>(tile, range.first, y);
             for (int column = first; column < end; ++column) {
                 if (whole) {
                     at[column] = static_cast<LayerPixel>(row[column] + attributes);
