@@ -99,13 +99,15 @@ TileState convert(unsigned index, unsigned flips) {
                 values[i] |= word << plane;
             }
         }
+        RowWord transparent_in_row{};
         for (RowWord& word : values) {
             seen |= word;
             const RowWord transparent = ~(word + carry) & top_bit;
             word |= transparent;
-            if constexpr (NOTES_OPAQUE_ROWS) {
-                transparent_rows |= transparent >> (TOP_BIT - (y ^ last_row));
-            }
+            transparent_in_row |= transparent;
+        }
+        if constexpr (NOTES_OPAQUE_ROWS) {
+            transparent_rows |= transparent_in_row >> (TOP_BIT - (y ^ last_row));
         }
         auto* const row = reinterpret_cast<unsigned char*>(&rows[y ^ last_row]);
         std::memcpy(std::assume_aligned<TILE_ROW_ALIGNMENT>(row), values.data(),
