@@ -109,8 +109,10 @@ private:
     // The attributes are put together pixel by pixel (| 0), where there is no vector unit: copied
     // whole, a group of halfwords would be passed to the library to copy.
     PlacedTile place(const TileCache& cache, unsigned word, unsigned quarter) const {
-        return {attributes_[(word >> TILE_PALETTE_SHIFT) % attributes_.size()] | 0,
-                tile_lookup(cache, first_tile_ + ((word + quarter) & TILE_NUMBER), word)};
+        const PixelGroup* const rows =
+            tile_lookup(cache, first_tile_ + ((word + quarter) & TILE_NUMBER), word);
+        return {attributes_[(word >> TILE_PALETTE_SHIFT) % attributes_.size()] | 0, rows,
+                NOTES_OPAQUE_ROWS && rows != nullptr ? tile_opaque_rows(rows) : OpaqueRows{0}};
     }
 
     void change_source(const TileSource& source);

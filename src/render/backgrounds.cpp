@@ -43,30 +43,40 @@ TileSource tile_source(int mode, int bg, LayerDepths depths) {
 }
 
 // A cell that overhangs the screen's edge falls into the plane's margin, so only windows clip.
-template <int row_count>
+template <int row_count, bool in_front_of_all>
 void draw_strip(LayerPixel* line, Span span, const Strip& strip, int first_row) {
     const RowRange rows = {first_row, row_count};
     const PlacedTile* cell = strip.cells;
     const PlacedTile* end = cell + strip.count;
     int x = strip.x;
     if (span.right < SCREEN_WIDTH) {
-        tile_draw_in_span(line, x + (strip.count - 1) * TILE_SIZE, *--end, rows, span);
+        tile_draw_in_span<in_front_of_all>(line, x + (strip.count - 1) * TILE_SIZE, *--end, rows,
+                                           span);
     }
     if (span.left > 0 && cell != end) {
-        tile_draw_in_span(line, x, *cell++, rows, span);
+        tile_draw_in_span<in_front_of_all>(line, x, *cell++, rows, span);
         x += TILE_SIZE;
     }
 #pragma GCC unroll 4
-    for (; cell != end; ++cell, x += TILE_SIZE) tile_draw_full(line + x, *cell, rows);
+    for (; cell != end; ++cell, x += TILE_SIZE) {
+        tile_draw_full<plot_group, in_front_of_all>(line + x, *cell, rows);
+    }
 }
 
+using StripDrawer = void (*)(LayerPixel*, Span, const Strip&, int);
+
 // By the number of rows less one, so that the loops over the rows are unrolled.
-constexpr std::array strip_drawers = {
-    draw_strip<1>, draw_strip<2>, draw_strip<3>, draw_strip<4>,
-    draw_strip<5>, draw_strip<6>, draw_strip<7>, draw_strip<8>,
+template <bool in_front_of_all>
+constexpr std::array<StripDrawer, TILE_SIZE> strip_drawers = {
+    draw_strip<1, in_front_of_all>, draw_strip<2, in_front_of_all>, draw_strip<3, in_front_of_all>,
+    draw_strip<4, in_front_of_all>, draw_strip<5, in_front_of_all>, draw_strip<6, in_front_of_all>,
+    draw_strip<7, in_front_of_all>, draw_strip<8, in_front_of_all>,
 };
 
-void gfx_draw_bg_plain(int bg, const LayerTarget& target) {
+void gfx_draw_bg_plain(int bg, const LayerTarget& target, PlaneHolds beneath) {
+    const bool in_front_of_all =
+        BACKGROUNDS_STORE_IN_FRONT && beneath == PlaneHolds::ONLY_WHAT_LIES_BEHIND;
+    const auto& drawers = in_front_of_all ? strip_drawers<true> : strip_drawers<false>;
     for (int line = render_state.first_line; line < render_state.end_line;) {
         const Scroll scroll = gfx_line_scroll[line][bg];
         const unsigned y = line + scroll.vertical;
@@ -74,7 +84,7 @@ void gfx_draw_bg_plain(int bg, const LayerTarget& target) {
         const int row_count = lines_scrolled_alike(bg, line, TILE_SIZE - first_row);
         for (const Span span : target.spans) {
             const Strip strip = strip_under(span, maps[bg], y, scroll.horizontal);
-            strip_drawers[row_count - 1](target.plane.line(line), span, strip, first_row);
+            drawers[row_count - 1](target.plane.line(line), span, strip, first_row);
         }
         line += row_count;
     }
@@ -94,14 +104,16 @@ bool gfx_has_offset_per_tile(int mode) {
     return mode == 4 || (mode == 2 && !settings.mode2_plain_bg);
 }
 
-void gfx_draw_bg(int mode, int bg, LayerDepths depths, const LayerTarget& target) {
+void gfx_draw_bg(int mode, int bg, LayerDepths depths, const LayerTarget& target,
+                 PlaneHolds beneath) {
     maps[bg].use(tile_source(mode, bg, depths));
 
+    // A mosaic and offset-per-tile compare every pixel, whatever the plane holds.
     if (gfx_bg_is_mosaic(bg)) {
         gfx_draw_bg_mosaic(bg, maps[bg], target);
     } else if (gfx_has_offset_per_tile(mode)) {
         gfx_draw_bg_offset_per_tile(mode, bg, maps[bg], target);
     } else {
-        gfx_draw_bg_plain(bg, target);
+        gfx_draw_bg_plain(bg, target, beneath);
     }
 }

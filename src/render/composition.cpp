@@ -1,6 +1,7 @@
 // One batch of lines: which layers go on which screen, and how the two screens become a picture.
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <span>
 #include <utility>
@@ -67,10 +68,13 @@ void copy_batch(const LayerPlane& from, LayerPlane& to) {
     std::memcpy(to.pixels.data() + first, from.pixels.data() + first, count * sizeof(LayerPixel));
 }
 
-// Draws layers over what the batch's lines of the plane hold. Inlined in both its callers, so that
-// drawing a screen stays one call.
+// The depth of the foremost pixel that a plane may hold, where it is not known.
+constexpr int ANY_DEPTH = std::numeric_limits<int>::max();
+
+// Draws layers over what the batch's lines of the plane hold, none of it in front of
+// `foremost_depth`. Inlined in both its callers, so that drawing a screen stays one call.
 [[gnu::always_inline]] inline void draw_layers(LayerPlane& plane, uint8_t layers,
-                                               const ClipSet& clip) {
+                                               const ClipSet& clip, int foremost_depth) {
     const IoRegisterImage io = memory_map.io_image;
     // Layers mostly share their region, so its spans are kept from one to the next.
     ClipRegion region = WHOLE_LINE;
@@ -82,7 +86,6 @@ void copy_batch(const LayerPlane& from, LayerPlane& to) {
         }
         return latest;
     };
-    if (has_layer(layers, LAYER_SPRITES)) gfx_draw_sprites(target(LAYER_SPRITES));
 
     const int mode = ppu.bg_mode;
     if (mode == MODE_7) {
@@ -91,19 +94,31 @@ void copy_batch(const LayerPlane& from, LayerPlane& to) {
         for (int bg = LAYER_BG1; bg < bg_count; ++bg) {
             if (has_layer(layers, bg)) mode7_draw(bg, mode_7_depths[bg], target(bg));
         }
-        return;
+    } else {
+        // Each layer's pixels lie at depths of its own and the greater pixel wins, so the order in
+        // which layers are drawn changes nothing but the work. Drawn from the hindmost forward, a
+        // background may find all that the plane holds behind it: the first one, the likeliest to
+        // cover the screen, finds the backdrop alone, and in modes 0 and 1 BG2 lies wholly in
+        // front of BG3 unless BG3 is brought forward.
+        for (int bg = mode_layouts[mode].bg_count - 1; bg >= 0; --bg) {
+            if (!has_layer(layers, bg)) continue;
+            LayerDepths depths = mode_layouts[mode].depths[bg];
+            if (bg == LAYER_BG3 && (io[BGMODE] & BGMODE_BG3_IN_FRONT)) {
+                depths.high = BG3_IN_FRONT_DEPTH;
+            }
+            const PlaneHolds beneath = BACKGROUNDS_STORE_IN_FRONT && depths.low > foremost_depth
+                                           ? PlaneHolds::ONLY_WHAT_LIES_BEHIND
+                                           : PlaneHolds::ANYTHING;
+            gfx_draw_bg(mode, bg, depths, target(bg), beneath);
+            foremost_depth = std::max<int>(foremost_depth, depths.high);
+        }
     }
-    for (int bg = 0; bg < mode_layouts[mode].bg_count; ++bg) {
-        if (!has_layer(layers, bg)) continue;
-        LayerDepths depths = mode_layouts[mode].depths[bg];
-        if (bg == LAYER_BG3 && (io[BGMODE] & BGMODE_BG3_IN_FRONT)) depths.high = BG3_IN_FRONT_DEPTH;
-        gfx_draw_bg(mode, bg, depths, target(bg));
-    }
+    if (has_layer(layers, LAYER_SPRITES)) gfx_draw_sprites(target(LAYER_SPRITES));
 }
 
 void gfx_draw_screen(LayerPlane& plane, uint8_t layers, const ClipSet& clip, LayerPixel backdrop) {
     fill_batch(plane, backdrop);
-    draw_layers(plane, layers, clip);
+    draw_layers(plane, layers, clip, 0);  // the backdrop's depth
 }
 
 uint8_t enabled(uint8_t layers) {
@@ -196,7 +211,7 @@ LayerPixel backdrop_pixel() {
     if (sub_layers != 0 && draw_for_both(sub_layers, main_layers, maths, both)) {
         gfx_draw_screen(gfx_sub_plane, sub_layers, both, backdrop);
         copy_batch(gfx_sub_plane, gfx_main_plane);
-        draw_layers(gfx_main_plane, main_layers & ~sub_layers, clip_windows.main);
+        draw_layers(gfx_main_plane, main_layers & ~sub_layers, clip_windows.main, ANY_DEPTH);
         return MathsOperand::SUB_SCREEN;
     }
     gfx_draw_screen(gfx_main_plane, main_layers, clip_windows.main, backdrop);

@@ -3,8 +3,19 @@
 
 #include "render/render_state.h"
 
+// What the lines of a plane hold where a background is drawn.
+enum class PlaneHolds : bool {
+    ANYTHING,
+    ONLY_WHAT_LIES_BEHIND,  // behind every pixel of the background: the backdrop, say
+};
+
+// Where there is no vector unit, a background's row in front of all that the plane holds is stored
+// without a compare. With vectors a row costs no more to compare than to store, and each is.
+constexpr bool BACKGROUNDS_STORE_IN_FRONT = !BRINDLEFOX_VECTOR_PIXELS;
+
 // A tile background of modes 0 to 6, which the mode must have.
-void gfx_draw_bg(int mode, int bg, LayerDepths depths, const LayerTarget& target);
+void gfx_draw_bg(int mode, int bg, LayerDepths depths, const LayerTarget& target,
+                 PlaneHolds beneath);
 
 // The backgrounds whose pixels depend on where a span of their region begins: a mosaic's blocks
 // and the pieces of offset-per-tile start again at its left edge.

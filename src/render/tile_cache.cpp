@@ -1,5 +1,6 @@
 #include "render/tile_cache.h"
 
+#include <bit>
 #include <cstring>
 #include <memory>
 #include <type_traits>
@@ -7,6 +8,7 @@
 #include "render/layer_plane.h"
 
 alignas(TILE_ROW_ALIGNMENT) ConvertedTiles converted_tiles;
+std::array<OpaqueRows, TILE_ORIENTATIONS * TILES_PER_ORIENTATION> opaque_rows_of_tiles;
 
 namespace {
 
@@ -43,6 +45,14 @@ using RowWord = WordGroup;
 [[gnu::always_inline]] inline bool any_pixel_set(RowWord word) {
     return any_set(as_pixels(word));
 }
+
+[[gnu::always_inline]] inline unsigned pixels_ored(RowWord word) {
+    using Halves [[gnu::vector_size(16)]] = uint64_t;
+    const auto halves = std::bit_cast<Halves>(word);
+    uint64_t ored = halves[0] | halves[1];
+    ored |= ored >> 32;
+    return static_cast<uint16_t>(ored | ored >> 16);
+}
 #else
 using RowWord = uint32_t;
 
@@ -52,6 +62,10 @@ constexpr RowWord in_each_pixel(uint16_t value) {
 
 constexpr bool any_pixel_set(RowWord word) {
     return word != 0;
+}
+
+constexpr unsigned pixels_ored(RowWord word) {
+    return static_cast<uint16_t>(word | word >> 16);
 }
 #endif
 constexpr int ROW_WORDS = sizeof(PixelGroup) / sizeof(RowWord);
@@ -68,7 +82,10 @@ TileState convert(unsigned index, unsigned flips) {
     // of 0; a pixel is at most 0xFF, so nothing carries beyond it.
     const RowWord carry = in_each_pixel(0x7FFF);
     const RowWord top_bit = in_each_pixel(PIXEL_TRANSPARENT);
+    constexpr int TOP_BIT = 15;  // the one PIXEL_TRANSPARENT sets
     RowWord seen{};
+    // In each pixel, a bit for each row in which that pixel is transparent.
+    RowWord transparent_rows{};
     for (int y = 0; y < TILE_SIZE; ++y) {
         std::array<RowWord, ROW_WORDS> values{};
         for (int plane = 0; plane < bits_per_pixel; ++plane) {
@@ -82,13 +99,23 @@ TileState convert(unsigned index, unsigned flips) {
                 values[i] |= word << plane;
             }
         }
+        RowWord transparent_in_row{};
         for (RowWord& word : values) {
             seen |= word;
-            word |= ~(word + carry) & top_bit;
+            const RowWord transparent = ~(word + carry) & top_bit;
+            word |= transparent;
+            transparent_in_row |= transparent;
+        }
+        if constexpr (NOTES_OPAQUE_ROWS) {
+            transparent_rows |= transparent_in_row >> (TOP_BIT - (y ^ last_row));
         }
         auto* const row = reinterpret_cast<unsigned char*>(&rows[y ^ last_row]);
         std::memcpy(std::assume_aligned<TILE_ROW_ALIGNMENT>(row), values.data(),
                     sizeof(PixelGroup));
+    }
+    if constexpr (NOTES_OPAQUE_ROWS) {
+        opaque_rows_of_tiles[&rows - converted_tiles.data()] =
+            static_cast<OpaqueRows>(~pixels_ored(transparent_rows));
     }
     TileState& state = cache.states[index];
     state =

@@ -1,7 +1,8 @@
 // Tiles as the drawers want them. VRAM holds a tile as bit planes; here it is eight groups of
-// pixels in each of four orientations. A tile is converted in an orientation when first drawn that
-// way, and again after a VRAM write has made it stale: most tiles are only ever drawn upright, and
-// converting the other three would fill the processor's cache for nothing.
+// pixels in each of four orientations, and where there is no vector unit a note of which rows have
+// no transparent pixel. A tile is converted in an orientation when first drawn that way, and again
+// after a VRAM write has made it stale: most tiles are only ever drawn upright, and converting the
+// other three would fill the processor's cache for nothing.
 #pragma once
 
 #include <array>
@@ -39,6 +40,20 @@ constexpr unsigned TILES_PER_ORIENTATION = tiles_in_vram(2) + tiles_in_vram(4) +
 constexpr std::size_t TILE_ROW_ALIGNMENT = sizeof(PixelGroup);
 using ConvertedTiles = std::array<TileRows, TILE_ORIENTATIONS * TILES_PER_ORIENTATION>;
 alignas(TILE_ROW_ALIGNMENT) extern ConvertedTiles converted_tiles;
+
+// Beside each converted tile, a bit for each of its rows in which no pixel is transparent, row 0
+// in bit 0. Only the drawers without vectors have a use for it: with them, such a row costs less
+// where it need not be compared with what lies behind.
+constexpr bool NOTES_OPAQUE_ROWS = !BRINDLEFOX_VECTOR_PIXELS;
+using OpaqueRows = uint8_t;
+extern std::array<OpaqueRows, TILE_ORIENTATIONS * TILES_PER_ORIENTATION> opaque_rows_of_tiles;
+
+// The note for the tile whose rows begin at `rows`.
+inline OpaqueRows tile_opaque_rows(const PixelGroup* rows) {
+    const uintptr_t offset =
+        reinterpret_cast<uintptr_t>(rows) - reinterpret_cast<uintptr_t>(converted_tiles.data());
+    return opaque_rows_of_tiles[offset / sizeof(TileRows)];
+}
 
 // The tiles of one depth.
 struct TileCache {

@@ -2,6 +2,9 @@
 #pragma once
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <memory>
 
 #include "render/clip_windows.h"
 #include "render/layer_plane.h"
@@ -25,6 +28,7 @@ inline void plot_span(LayerPixel* line, const LayerPixel* pixels, Span span) {
 struct PlacedTile {
     PixelGroup attributes;   // ORed into every pixel: depth, flags and the palette's first colour
     const PixelGroup* rows;  // null if the tile is blank
+    OpaqueRows opaque_rows;  // where they are noted
 };
 
 // Some of a tile's rows.
@@ -57,7 +61,36 @@ template <auto plot = plot_group>
     for (int x = 0; x < GROUP_WIDTH; ++x) plot_pixel_in_front(at + x, row[x], attributes);
 }
 
-template <auto plot = plot_group>
+// Where all that a plane holds lies behind a background, as the backdrop does, every pixel of the
+// background is in front, and a row without transparent pixels is stored without a compare: a load,
+// an add and a store a pixel, or two pixels a word where the row begins on one. A pixel's value and
+// its attributes share no bit, so neither carries into its neighbour.
+[[gnu::always_inline]] inline void store_row(LayerPixel* at, const PixelGroup& row,
+                                             int attributes) {
+    if (reinterpret_cast<uintptr_t>(at) % alignof(uint32_t) == 0) {
+        const auto* const pixels =
+            std::assume_aligned<TILE_ROW_ALIGNMENT>(reinterpret_cast<const unsigned char*>(&row));
+        const uint32_t in_both = static_cast<uint16_t>(attributes) * 0x0001'0001U;
+#pragma GCC unroll 4
+        for (int x = 0; x < GROUP_WIDTH; x += 2) {
+            uint32_t pair;
+            std::memcpy(&pair, pixels + x * sizeof(LayerPixel), sizeof pair);
+            pair += in_both;
+            std::memcpy(std::assume_aligned<alignof(uint32_t)>(at + x), &pair, sizeof pair);
+        }
+        return;
+    }
+#pragma GCC unroll 8
+    for (int x = 0; x < GROUP_WIDTH; ++x) at[x] = static_cast<LayerPixel>(row[x] + attributes);
+}
+
+// Whether row `y` of a range that begins at `first` is to be stored without a compare.
+template <bool in_front_of_all>
+[[gnu::always_inline]] inline bool stored_whole(const PlacedTile& tile, int first, int y) {
+    return in_front_of_all && (tile.opaque_rows >> (first + y) & 1) != 0;
+}
+
+template <auto plot = plot_group, bool in_front_of_all = false>
 [[gnu::always_inline]] inline void tile_draw_full(LayerPixel* at, const PlacedTile& tile,
                                                   RowRange range) {
     if constexpr (!BRINDLEFOX_VECTOR_PIXELS && plot == plot_group) {
@@ -65,7 +98,12 @@ template <auto plot = plot_group>
         const int attributes = tile.attributes[0];
         const PixelGroup* const rows = tile.rows + range.first;
         for (int y = 0; y < range.count; ++y) {
-            plot_row_in_front(at + y * PLANE_PITCH, rows[y], attributes);
+            LayerPixel* const line = at + y * PLANE_PITCH;
+            if (stored_whole<in_front_of_all>(tile, range.first, y)) {
+                store_row(line, rows[y], attributes);
+            } else {
+                plot_row_in_front(line, rows[y], attributes);
+            }
         }
     } else {
         tile_draw_clipped<plot>(at, tile, range, PixelGroup{});
@@ -73,6 +111,7 @@ template <auto plot = plot_group>
 }
 
 // Draws the columns of a tile that lie in `span`, its column 0 at screen column `x` of `line`.
+template <bool in_front_of_all = false>
 [[gnu::always_inline]] inline void tile_draw_in_span(LayerPixel* line, int x,
                                                      const PlacedTile& tile, RowRange range,
                                                      Span span) {
@@ -86,8 +125,13 @@ template <auto plot = plot_group>
         LayerPixel* at = line + x;
         for (int y = 0; y < range.count; ++y, at += PLANE_PITCH) {
             const PixelGroup& row = tile.rows[range.first + y];
+            const bool whole = stored_whole<in_front_of_all>(tile, range.first, y);
             for (int column = first; column < end; ++column) {
-                plot_pixel_in_front(at + column, row[column], attributes);
+                if (whole) {
+                    at[column] = static_cast<LayerPixel>(row[column] + attributes);
+                } else {
+                    plot_pixel_in_front(at + column, row[column], attributes);
+                }
             }
         }
     }
