@@ -49,6 +49,12 @@ struct BusMaster {
     const int32_t target = cpu_state.run_target;
     int32_t limit = target;
 
+    // Of the slices that the SA-1 has run ahead, those whose instruction is still to come. The CPU
+    // counts them off after every instruction here, and hands the count back to `sa1_lead`
+    // wherever other code may look at it: with its cycles, and around the calls that settle the
+    // SA-1.
+    int32_t sa1_unreached = sa1_lead.unreached;
+
     void watch() {
         const bool attention = cpu_state.flags != 0 || sa1_state.executing;
         limit = attention ? EVERY_INSTRUCTION : target;
@@ -65,6 +71,7 @@ struct BusMaster {
     void publish() const {
         cpu_state.cycles = cycles;
         cpu_state.opcode_pc = opcode_pc;
+        sa1_lead.unreached = sa1_unreached;
     }
 
     // Runs code that knows only the records.
@@ -73,7 +80,31 @@ struct BusMaster {
         publish();
         code();
         cycles = cpu_state.cycles;
+        sa1_unreached = sa1_lead.unreached;
         watch();
+    }
+
+    // After an instruction: whether the SA-1 has already run its slice.
+    bool sa1_slice_has_run() {
+        if (--sa1_unreached >= 0) [[likely]]
+            return true;
+        sa1_unreached = 0;
+        return false;
+    }
+
+    // Before the CPU reads or writes anything that the SA-1 shares with it.
+    void settle_sa1() {
+        if (sa1_unreached > 0) [[unlikely]] {
+            sa1_lead.unreached = sa1_unreached;
+            sa1_fall_back();
+            sa1_unreached = 0;
+        }
+    }
+
+    // Where its fetches are to go on, which do not pass the bus.
+    void settle_sa1_for_code(Position position) {
+        if (sa1_unreached > 0 && sa1_shares_code(position)) [[unlikely]]
+            settle_sa1();
     }
 
     template <typename Word>
@@ -99,7 +130,7 @@ Word BusMaster::read(uint32_t address) {
         cycles += cycles_for<Word>(memory_map.block_cycles[block]);
         if (memory_map.block_is_ram[block]) cpu_state.wait_address = opcode_pc;
         if (memory_map.block_is_shared[block]) [[unlikely]]
-            sa1_settle();
+            settle_sa1();
         return load_le<Word>(arena + (entry + offset_of(address)));
     }
 
@@ -108,10 +139,10 @@ Word BusMaster::read(uint32_t address) {
     return value;
 }
 
-// What the SA-1 shares, but for the bytes that its write protection refuses to the main CPU.
+// What the SA-1 shares, once it is level with the main CPU, but for the bytes that its write
+// protection refuses to the main CPU.
 template <typename Word>
 void write_shared(Word value, Position position) {
-    sa1_settle();
     for (unsigned i = 0; i < sizeof(Word); ++i) {
         if (!sa1_refuses_main_cpu(position + i)) memory_map.arena[position + i] = value >> 8 * i;
     }
@@ -135,6 +166,7 @@ void BusMaster::write(Word value, uint32_t address) {
         cycles += cycles_for<Word>(memory_map.block_cycles[block]);
         const Position position = entry + offset_of(address);
         if (memory_map.block_is_shared[block]) [[unlikely]] {
+            settle_sa1();
             write_shared(value, position);
         } else {
             store_le(arena + position, value);

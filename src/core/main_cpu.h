@@ -217,6 +217,7 @@ struct MainCpu : BusMaster {
         const uint16_t moved = destination ^ (opcode_pc - cpu_state.pc_base);
         if (moved & UPPER_HALF || (moved & REGION && !(destination & UPPER_HALF))) {
             cpu_state.pc_base = mem_code_base(long_address(r.pb, destination));
+            settle_sa1_for_code(cpu_state.pc_base + destination);
         }
         set_pc(destination);
     }
@@ -225,6 +226,7 @@ struct MainCpu : BusMaster {
         r.pb = address >> 16;
         cpu_state.pc_base = mem_block_base_speed(address);
         set_pc(offset_of(address));
+        settle_sa1_for_code(cpu_state.pc_base + offset_of(address));
     }
 
     void branch_if(bool condition, int8_t displacement) {

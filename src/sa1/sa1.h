@@ -183,14 +183,6 @@ inline bool sa1_is_ahead() {
     return sa1_lead.unreached > 0;
 }
 
-// After an instruction of the main CPU: whether its slice has already run.
-inline bool sa1_slice_has_run() {
-    if (--sa1_lead.unreached >= 0) [[likely]]
-        return true;
-    sa1_lead.unreached = 0;
-    return false;
-}
-
 // Brings the SA-1 back to the main CPU.
 void sa1_fall_back();
 
