@@ -203,9 +203,12 @@ uint8_t mem_peek_byte(uint32_t address) {
     }
 }
 
+// Code that the main CPU fetches from what the SA-1 shares must find it as it is now.
 Position mem_code_base(uint32_t address) {
-    const Position base = backing_memory(memory_map.read_map[block_of(address)]);
-    return base == NOWHERE ? SRAM_POSITION : base;
+    Position base = backing_memory(memory_map.read_map[block_of(address)]);
+    if (base == NOWHERE) base = SRAM_POSITION;
+    sa1_settle_for_code(base + offset_of(address));
+    return base;
 }
 
 Position mem_block_base_speed(uint32_t address) {
@@ -215,13 +218,14 @@ Position mem_block_base_speed(uint32_t address) {
                           : is_ports(entry) ? FAST_CYCLES
                                             : SLOW_CYCLES;
     cpu_state.mem_speed_x2 = 2 * cpu_state.mem_speed;
-    return is_memory(entry) ? entry : mem_code_base(address);
+    if (!is_memory(entry)) return mem_code_base(address);
+    sa1_settle_for_code(entry + offset_of(address));
+    return entry;
 }
 
 void mem_set_pc_base(uint32_t address) {
     cpu_state.pc_base = mem_block_base_speed(address);
     cpu_state.pc = offset_of(address);
-    sa1_settle_for_code(cpu_state.pc_base + cpu_state.pc);
 }
 
 Position mem_block_base(uint32_t address) {

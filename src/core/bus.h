@@ -15,12 +15,10 @@ void mem_write_word(uint16_t value, uint32_t address);
 // it, and no time passes. A register shows the value that it last held.
 uint8_t mem_peek_byte(uint32_t address);
 
-// Points the main CPU's program counter at `address`, with the speed of the block there, and brings
-// the SA-1 level if it shares the code there.
+// Points the main CPU's program counter at `address`, with the speed of the block there.
 void mem_set_pc_base(uint32_t address);
 
-// The base from which code at `address` is fetched. Code that the main CPU fetches from what the
-// SA-1 shares must find it as it is now: the caller first brings the SA-1 level where it does.
+// The base from which code at `address` is fetched.
 Position mem_code_base(uint32_t address);
 
 // The same, and sets `mem_speed` for it.

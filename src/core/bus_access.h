@@ -36,6 +36,32 @@ Word mem_read_served(uint32_t address);
 template <typename Word>
 void mem_write_served(Word value, uint32_t address);
 
+// Of the slices that the SA-1 has run ahead, those whose instruction is still to come, as the main
+// CPU counts them off after every instruction. The handheld would load the address of the SA-1's
+// record for each look, so there the CPU counts in a register of its own, and hands the count back
+// to `sa1_lead` wherever other code may look at it. This host reaches the record from the code's
+// own address at no cost, and keeps its registers for the instructions.
+template <bool IN_REGISTER>
+struct Sa1LeadCount {
+    int32_t unreached = sa1_lead.unreached;
+    int32_t& count() { return unreached; }
+    void hand_back() const { sa1_lead.unreached = unreached; }
+    void take_back() { unreached = sa1_lead.unreached; }
+};
+
+template <>
+struct Sa1LeadCount<false> {
+    static int32_t& count() { return sa1_lead.unreached; }
+    static void hand_back() {}
+    static void take_back() {}
+};
+
+#ifdef __arm__
+using MainCpuSa1LeadCount = Sa1LeadCount<true>;
+#else
+using MainCpuSa1LeadCount = Sa1LeadCount<false>;
+#endif
+
 // What every access needs, copied out of the records so that it can stay in host registers.
 struct BusMaster {
     uint8_t* const arena = memory_map.arena;
@@ -49,11 +75,9 @@ struct BusMaster {
     const int32_t target = cpu_state.run_target;
     int32_t limit = target;
 
-    // Of the slices that the SA-1 has run ahead, those whose instruction is still to come. The CPU
-    // counts them off after every instruction here, and hands the count back to `sa1_lead`
-    // wherever other code may look at it: with its cycles, and around the calls that settle the
-    // SA-1.
-    int32_t sa1_unreached = sa1_lead.unreached;
+    // Handed back when the CPU calls out, when it brings the SA-1 back itself, and when its run
+    // ends.
+    [[no_unique_address]] MainCpuSa1LeadCount sa1_lead_count;
 
     void watch() {
         const bool attention = cpu_state.flags != 0 || sa1_state.executing;
@@ -71,40 +95,35 @@ struct BusMaster {
     void publish() const {
         cpu_state.cycles = cycles;
         cpu_state.opcode_pc = opcode_pc;
-        sa1_lead.unreached = sa1_unreached;
     }
 
     // Runs code that knows only the records.
     template <typename Code>
     void call_out(Code code) {
         publish();
+        sa1_lead_count.hand_back();
         code();
         cycles = cpu_state.cycles;
-        sa1_unreached = sa1_lead.unreached;
+        sa1_lead_count.take_back();
         watch();
     }
 
     // After an instruction: whether the SA-1 has already run its slice.
     bool sa1_slice_has_run() {
-        if (--sa1_unreached >= 0) [[likely]]
+        int32_t& unreached = sa1_lead_count.count();
+        if (--unreached >= 0) [[likely]]
             return true;
-        sa1_unreached = 0;
+        unreached = 0;
         return false;
     }
 
     // Before the CPU reads or writes anything that the SA-1 shares with it.
     void settle_sa1() {
-        if (sa1_unreached > 0) [[unlikely]] {
-            sa1_lead.unreached = sa1_unreached;
+        if (sa1_lead_count.count() > 0) [[unlikely]] {
+            sa1_lead_count.hand_back();
             sa1_fall_back();
-            sa1_unreached = 0;
+            sa1_lead_count.take_back();
         }
-    }
-
-    // Where its fetches are to go on, which do not pass the bus.
-    void settle_sa1_for_code(Position position) {
-        if (sa1_unreached > 0 && sa1_shares_code(position)) [[unlikely]]
-            settle_sa1();
     }
 
     template <typename Word>

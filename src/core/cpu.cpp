@@ -62,9 +62,9 @@ void run_slice(MainCpu& cpu) {
 
 void run_sa1(MainCpu& cpu) {
     if (cpu.sa1_slice_has_run()) return;
-    sa1_lead.unreached = 0;  // The SA-1 is level with the main CPU again.
+    cpu.sa1_lead_count.hand_back();  // The SA-1 is level with the main CPU again.
     run_slice(cpu);
-    cpu.sa1_unreached = sa1_lead.unreached;
+    cpu.sa1_lead_count.take_back();
 }
 
 }  // namespace
@@ -84,15 +84,13 @@ void cpu_run(int32_t target) {
         do {
             w65816::execute(cpu, cpu.fetch_opcode());
         } while (cpu.cycles < cpu.limit);
-        // Beside the SA-1, with nothing pending, the slice after this instruction has mostly run
-        // ahead of it already.
-        if (cpu.limit == MainCpu::BESIDE_SA1 && cpu.cycles < target && cpu.sa1_slice_has_run()) {
-            continue;
-        }
         if (cpu.cycles >= target) {
             if (sa1_state.executing) run_sa1(cpu);
             break;
         }
+        // Beside the SA-1, with nothing pending, the slice after this instruction has mostly run
+        // ahead of it already.
+        if (cpu.limit == MainCpu::BESIDE_SA1 && cpu.sa1_slice_has_run()) continue;
         if (sa1_state.executing) {
             run_sa1(cpu);
         } else if (cpu_state.flags == 0) {
