@@ -36,6 +36,32 @@ Word mem_read_served(uint32_t address);
 template <typename Word>
 void mem_write_served(Word value, uint32_t address);
 
+// Of the slices that the SA-1 has run ahead, those whose instruction is still to come, as the main
+// CPU counts them off after every instruction. The handheld would load the address of the SA-1's
+// record for each look, so there the CPU counts in a register of its own, and hands the count back
+// to `sa1_lead` wherever other code may look at it. This host reaches the record from the code's
+// own address at no cost, and keeps its registers for the instructions.
+template <bool IN_REGISTER>
+struct Sa1LeadCount {
+    int32_t unreached = sa1_lead.unreached;
+    int32_t& count() { return unreached; }
+    void hand_back() const { sa1_lead.unreached = unreached; }
+    void take_back() { unreached = sa1_lead.unreached; }
+};
+
+template <>
+struct Sa1LeadCount<false> {
+    static int32_t& count() { return sa1_lead.unreached; }
+    static void hand_back() {}
+    static void take_back() {}
+};
+
+#ifdef __arm__
+using MainCpuSa1LeadCount = Sa1LeadCount<true>;
+#else
+using MainCpuSa1LeadCount = Sa1LeadCount<false>;
+#endif
+
 // What every access needs, copied out of the records so that it can stay in host registers.
 struct BusMaster {
     uint8_t* const arena = memory_map.arena;
@@ -48,6 +74,10 @@ struct BusMaster {
     // looks again after each call out.
     const int32_t target = cpu_state.run_target;
     int32_t limit = target;
+
+    // Handed back when the CPU calls out, when it brings the SA-1 back itself, and when its run
+    // ends.
+    [[no_unique_address]] MainCpuSa1LeadCount sa1_lead_count;
 
     void watch() {
         const bool attention = cpu_state.flags != 0 || sa1_state.executing;
@@ -71,9 +101,29 @@ struct BusMaster {
     template <typename Code>
     void call_out(Code code) {
         publish();
+        sa1_lead_count.hand_back();
         code();
         cycles = cpu_state.cycles;
+        sa1_lead_count.take_back();
         watch();
+    }
+
+    // After an instruction: whether the SA-1 has already run its slice.
+    bool sa1_slice_has_run() {
+        int32_t& unreached = sa1_lead_count.count();
+        if (--unreached >= 0) [[likely]]
+            return true;
+        unreached = 0;
+        return false;
+    }
+
+    // Before the CPU reads or writes anything that the SA-1 shares with it.
+    void settle_sa1() {
+        if (sa1_lead_count.count() > 0) [[unlikely]] {
+            sa1_lead_count.hand_back();
+            sa1_fall_back();
+            sa1_lead_count.take_back();
+        }
     }
 
     template <typename Word>
@@ -99,7 +149,7 @@ Word BusMaster::read(uint32_t address) {
         cycles += cycles_for<Word>(memory_map.block_cycles[block]);
         if (memory_map.block_is_ram[block]) cpu_state.wait_address = opcode_pc;
         if (memory_map.block_is_shared[block]) [[unlikely]]
-            sa1_settle();
+            settle_sa1();
         return load_le<Word>(arena + (entry + offset_of(address)));
     }
 
@@ -108,10 +158,10 @@ Word BusMaster::read(uint32_t address) {
     return value;
 }
 
-// What the SA-1 shares, but for the bytes that its write protection refuses to the main CPU.
+// What the SA-1 shares, once it is level with the main CPU, but for the bytes that its write
+// protection refuses to the main CPU.
 template <typename Word>
 void write_shared(Word value, Position position) {
-    sa1_settle();
     for (unsigned i = 0; i < sizeof(Word); ++i) {
         if (!sa1_refuses_main_cpu(position + i)) memory_map.arena[position + i] = value >> 8 * i;
     }
@@ -135,6 +185,7 @@ void BusMaster::write(Word value, uint32_t address) {
         cycles += cycles_for<Word>(memory_map.block_cycles[block]);
         const Position position = entry + offset_of(address);
         if (memory_map.block_is_shared[block]) [[unlikely]] {
+            settle_sa1();
             write_shared(value, position);
         } else {
             store_le(arena + position, value);

@@ -51,14 +51,20 @@ void serve_interrupts(MainCpu& cpu) {
     }
 }
 
-void run_sa1(MainCpu& cpu) {
-    if (sa1_slice_has_run()) return;
+void run_slice(MainCpu& cpu) {
     if (sa1_may_go_ahead(cpu_state.pc_base + cpu.pc()) && sa1_run_ahead()) return;
     if (!cpu_state.waiting_for_interrupt) return sa1_run_slice();
     // The SA-1 may raise an IRQ, which steps the waiting CPU past its WAI.
     cpu_state.pc = cpu.pc();
     sa1_run_slice();
     cpu.set_pc(cpu_state.pc);
+}
+
+void run_sa1(MainCpu& cpu) {
+    if (cpu.sa1_slice_has_run()) return;
+    cpu.sa1_lead_count.hand_back();  // The SA-1 is level with the main CPU again.
+    run_slice(cpu);
+    cpu.sa1_lead_count.take_back();
 }
 
 }  // namespace
@@ -84,7 +90,7 @@ void cpu_run(int32_t target) {
         }
         // Beside the SA-1, with nothing pending, the slice after this instruction has mostly run
         // ahead of it already.
-        if (cpu.limit == MainCpu::BESIDE_SA1 && sa1_slice_has_run()) continue;
+        if (cpu.limit == MainCpu::BESIDE_SA1 && cpu.sa1_slice_has_run()) continue;
         if (sa1_state.executing) {
             run_sa1(cpu);
         } else if (cpu_state.flags == 0) {

@@ -50,6 +50,7 @@ struct MainCpu : BusMaster {
         registers.pc = cpu_state.pc = pc();
         cpu_registers = registers;
         publish();
+        sa1_lead_count.hand_back();
     }
 
     // Fetching, and the time that passes without a bus access.
@@ -216,14 +217,18 @@ struct MainCpu : BusMaster {
         constexpr uint16_t UPPER_HALF = 0x8000, REGION = 0xE000;
         const uint16_t moved = destination ^ (opcode_pc - cpu_state.pc_base);
         if (moved & UPPER_HALF || (moved & REGION && !(destination & UPPER_HALF))) {
+            sa1_lead_count.hand_back();  // The SA-1 comes back if it shares the code there.
             cpu_state.pc_base = mem_code_base(long_address(r.pb, destination));
+            sa1_lead_count.take_back();
         }
         set_pc(destination);
     }
 
     void jump_long(uint32_t address) {
         r.pb = address >> 16;
+        sa1_lead_count.hand_back();
         cpu_state.pc_base = mem_block_base_speed(address);
+        sa1_lead_count.take_back();
         set_pc(offset_of(address));
     }
 

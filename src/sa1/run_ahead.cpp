@@ -31,18 +31,17 @@ void take_checkpoint() {
     std::memcpy(checkpoint.state, &sa1_state, RUNNING_STATE_SIZE);
     std::memcpy(checkpoint.units, &sa1_register(SA1_UNITS_FIRST), sizeof checkpoint.units);
     checkpoint.bit_port_data = sa1_register_word(SA1_VDP);
-    sa1_lead.writes = 0;
+    sa1_lead.undo_end = sa1_undo_log.data();
 }
 
 void go_back_to_checkpoint() {
     // The byte after the last of a shared memory is another's, which the SA-1 never wrote.
-    for (uint32_t i = sa1_lead.writes; i-- > 0;) {
-        const Sa1Undo& undo = sa1_undo_log[i];
+    while (sa1_lead.undo_end != sa1_undo_log.data()) {
+        const Sa1Undo& undo = *--sa1_lead.undo_end;
         memory_map.arena[undo.position] = low_byte(undo.bytes);
         if (sa1_shares(undo.position + 1))
             memory_map.arena[undo.position + 1] = high_byte(undo.bytes);
     }
-    sa1_lead.writes = 0;
     sa1_registers = checkpoint.registers;
     sa1_flags = checkpoint.flags;
     std::memcpy(&sa1_state, checkpoint.state, RUNNING_STATE_SIZE);

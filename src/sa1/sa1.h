@@ -4,7 +4,6 @@
 #pragma once
 
 #include <array>
-#include <bit>
 #include <cstddef>
 #include <cstdint>
 
@@ -74,6 +73,8 @@ struct Sa1State {
     BlockMap read_map, write_map;
 };
 
+struct Sa1Undo;
+
 // The SA-1 runs some slices ahead of the main CPU at a time, while nothing that it does can reach
 // the main CPU, so that each CPU's instructions follow one another on the host. The main CPU
 // counts off the slices that were run for its instructions. Before it looks at anything that the
@@ -90,7 +91,7 @@ struct Sa1Lead {
     int32_t chain;      // slices that the handlers may still go on to, one after another
     bool held_back;     // one of them met what would reach the main CPU...
     int32_t chain_met;  // ...while `chain` was this
-    uint32_t writes;    // noted in the undo log
+    Sa1Undo* undo_end;  // past the last write noted in the undo log
 };
 
 struct Sa1Records;
@@ -140,18 +141,14 @@ struct Sa1Undo {
     uint16_t bytes;
 };
 
-// No instruction makes more than four writes, and an interrupt's entry as many, so a slice makes
-// at most this many.
+// No instruction writes more than four bytes, and an interrupt's entry as many, so a slice makes
+// at most this many notes: a word is noted once, or as its two bytes.
 constexpr uint32_t SA1_SLICE_WRITES = 4 * (SA1_SLICE_LENGTH + 1);
 
-// The log goes round, so that a write need not ask whether the SA-1 runs ahead: in step, what it
-// notes is never read. Ahead, it is cleared first, and a lead has room for all of its writes.
-struct Sa1UndoLog {
-    static constexpr uint32_t SIZE = std::bit_ceil(SA1_LEAD_SLICES * SA1_SLICE_WRITES);
-    std::array<Sa1Undo, SIZE> entries;
-
-    Sa1Undo& operator[](uint32_t index) { return entries[index % SIZE]; }
-};
+// A write need not ask whether the SA-1 runs ahead. Ahead, the log is cleared when the lead begins,
+// and has room for all of its writes; in step, what it notes is never read, and each slice begins
+// it again.
+using Sa1UndoLog = std::array<Sa1Undo, SA1_LEAD_SLICES * SA1_SLICE_WRITES>;
 
 // All that the SA-1's instructions use, in one record, so that a handler finds all of it from one
 // address: on the handheld, each record of its own would cost the loads of another address. The
@@ -181,14 +178,6 @@ inline constexpr Sa1UndoLog& sa1_undo_log = sa1_records.undo_log;
 
 inline bool sa1_is_ahead() {
     return sa1_lead.unreached > 0;
-}
-
-// After an instruction of the main CPU: whether its slice has already run.
-inline bool sa1_slice_has_run() {
-    if (--sa1_lead.unreached >= 0) [[likely]]
-        return true;
-    sa1_lead.unreached = 0;
-    return false;
 }
 
 // Brings the SA-1 back to the main CPU.

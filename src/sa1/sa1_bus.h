@@ -29,8 +29,7 @@ bool sa1_in_plain_memory(const BlockMap& map, uint32_t address, Position& positi
 
 // Before the SA-1 writes the arena at `position`.
 inline void sa1_note_write(Position position, Sa1Records& records = sa1_records) {
-    records.undo_log[records.lead.writes++] = {position,
-                                               load_le<uint16_t>(records.arena + position)};
+    *records.lead.undo_end++ = {position, load_le<uint16_t>(records.arena + position)};
 }
 
 // Writes the bytes that the write protection lets the SA-1 write: all of them, once a program has

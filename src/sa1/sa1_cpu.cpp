@@ -74,6 +74,12 @@ constexpr std::array<Sa1OpTable, sizeof...(TABLES)> op_tables(std::index_sequenc
     return {op_table<TABLES>(ALL_OPCODES)...};
 }
 
+// In step, what a slice writes is never undone, so each begins the undo log again.
+void begin_slice(int32_t more) {
+    if (!sa1_lead.ahead) sa1_lead.undo_end = sa1_undo_log.data();
+    sa1_lead.chain = more;
+}
+
 // The main CPU supplies the vector. The frame is the same at every register width.
 void sa1_irq_entry() {
     Sa1Cpu<8, 8> cpu{.records = sa1_records,
@@ -103,7 +109,7 @@ constexpr std::array<Sa1OpTable, SA1_OP_TABLES> sa1_op_tables =
     op_tables(std::make_index_sequence<SA1_OP_TABLES>{});
 
 void sa1_run_slice(int32_t more) {
-    sa1_lead.chain = more;
+    begin_slice(more);
     if (sa1_state.flags & SA1_EVENT_IRQ) [[unlikely]] {
         serve_interrupt();
         if (!sa1_state.executing) return;  // Its stack may lie on the control register.
@@ -113,7 +119,7 @@ void sa1_run_slice(int32_t more) {
 
 // As the last of a slice.
 void sa1_run_instruction() {
-    sa1_lead.chain = 0;
+    begin_slice(0);
     run_instruction_at_pc(SA1_SLICE_LENGTH - 1);
 }
 

@@ -78,7 +78,7 @@ void sa1_build_maps() {
     sa1_state = {};
     sa1_registers = {};
     sa1_flags = {};
-    sa1_lead = {};
+    sa1_lead = {.undo_end = sa1_undo_log.data()};
     sa1_records.arena = memory_map.arena;
     sa1_char_conv_clear();
 

@@ -11,7 +11,7 @@ namespace {
 constexpr uint8_t INC_DIRECT = 0xE6, INC_ABSOLUTE = 0xEE, LDA_DIRECT = 0xA5, LDA_IMMEDIATE = 0xA9,
                   LDA_ABSOLUTE = 0xAD, LDA_LONG = 0xAF, STA_DIRECT = 0x85, STA_ABSOLUTE = 0x8D,
                   STZ_ABSOLUTE = 0x9C, STA_ABSOLUTE_X = 0x9D, CMP_IMMEDIATE = 0xC9, BEQ = 0xF0,
-                  BNE = 0xD0, BRA = 0x80, JMP_ABSOLUTE = 0x4C, CLI = 0x58, RTI = 0x40;
+                  BNE = 0xD0, BRA = 0x80, JMP_ABSOLUTE = 0x4C, JML = 0x5C, CLI = 0x58, RTI = 0x40;
 constexpr uint8_t TO_ITSELF = 0xFE;
 
 Bytes word(uint16_t value) {
@@ -148,6 +148,10 @@ TEST_F(Sa1RunAhead, EachCpuSeesTheOtherAsIfTheSa1RanInStep) {
         {"the main CPU runs code in I-RAM that the SA-1 rewrites",
          {.sa1 = Bytes{INC_ABSOLUTE} + word(0x0101) + Bytes{BRA, 0xFB},
           .main = START_SA1 + Bytes{JMP_ABSOLUTE} + word(IRAM_IN_BANK_0 + 0x100)},
+         false},
+        {"the main CPU goes on in I-RAM that the SA-1 rewrites by a long jump",
+         {.sa1 = Bytes{INC_ABSOLUTE} + word(0x0101) + Bytes{BRA, 0xFB},
+          .main = START_SA1 + Bytes{JML} + word(IRAM_IN_BANK_0 + 0x100) + Bytes{0}},
          false},
         {"the SA-1 writes the last byte of I-RAM's block, the main CPU the register after it",
          {.sa1 = Bytes{INC_ABSOLUTE} + word(BLOCK_SIZE - 1) + Bytes{BRA, 0xFB},
