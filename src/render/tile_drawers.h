@@ -2,6 +2,7 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -62,26 +63,32 @@ template <auto plot = plot_group>
 }
 
 // Where all that a plane holds lies behind a background, as the backdrop does, every pixel of the
-// background is in front, and a row without transparent pixels is stored without a compare: a load,
-// an add and a store a pixel, or two pixels a word where the row begins on one. A pixel's value and
-// its attributes share no bit, so neither carries into its neighbour.
+// background is in front, and a row without transparent pixels is stored without a compare, two
+// pixels a word: a load, an add and a store for each pair. A pixel's value and its attributes share
+// no bit, so neither carries into its neighbour.
 [[gnu::always_inline]] inline void store_row(LayerPixel* at, const PixelGroup& row,
                                              int attributes) {
+    constexpr int WORDS = sizeof(PixelGroup) / sizeof(uint32_t);
+    const uint32_t in_both = static_cast<uint16_t>(attributes) * 0x0001'0001U;
+    std::array<uint32_t, WORDS> words;
+    std::memcpy(words.data(), std::assume_aligned<TILE_ROW_ALIGNMENT>(&row), sizeof row);
     if (reinterpret_cast<uintptr_t>(at) % alignof(uint32_t) == 0) {
-        const auto* const pixels =
-            std::assume_aligned<TILE_ROW_ALIGNMENT>(reinterpret_cast<const unsigned char*>(&row));
-        const uint32_t in_both = static_cast<uint16_t>(attributes) * 0x0001'0001U;
 #pragma GCC unroll 4
-        for (int x = 0; x < GROUP_WIDTH; x += 2) {
-            uint32_t pair;
-            std::memcpy(&pair, pixels + x * sizeof(LayerPixel), sizeof pair);
-            pair += in_both;
-            std::memcpy(std::assume_aligned<alignof(uint32_t)>(at + x), &pair, sizeof pair);
+        for (int i = 0; i < WORDS; ++i) {
+            const uint32_t pair = words[i] + in_both;
+            std::memcpy(std::assume_aligned<alignof(uint32_t)>(at + 2 * i), &pair, sizeof pair);
         }
         return;
     }
-#pragma GCC unroll 8
-    for (int x = 0; x < GROUP_WIDTH; ++x) at[x] = static_cast<LayerPixel>(row[x] + attributes);
+    // Half a word past one: the first and the last pixel alone, and each pair between them made of
+    // the top half of one word of the row and the bottom half of the next.
+    at[0] = static_cast<LayerPixel>(words[0] + in_both);
+#pragma GCC unroll 3
+    for (int i = 0; i + 1 < WORDS; ++i) {
+        const uint32_t pair = (words[i] >> 16 | words[i + 1] << 16) + in_both;
+        std::memcpy(std::assume_aligned<alignof(uint32_t)>(at + 2 * i + 1), &pair, sizeof pair);
+    }
+    at[GROUP_WIDTH - 1] = static_cast<LayerPixel>((words[WORDS - 1] >> 16) + in_both);
 }
 
 // Whether row `y` of a range that begins at `first` is to be stored without a compare.
