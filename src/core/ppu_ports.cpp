@@ -41,7 +41,10 @@ inline void make_tiles_stale(uint32_t first_byte, uint32_t last_byte) {
 
 inline void write_vram(uint8_t value, bool high) {
     const uint32_t address = vram_byte(remapped(ppu.vram_address), high);
-    if (memory_map.vram[address] != value) gfx_note_memory_change();
+    if (memory_map.vram[address] != value) {
+        gfx_draw_held_lines();
+        gfx_note_memory_change();
+    }
     memory_map.vram[address] = value;
     make_tiles_stale(address, address);
     if (high == ppu.vram_inc_on_high) ppu.vram_address += ppu.vram_increment;

@@ -119,16 +119,22 @@ void write_window_position(uint8_t value, uint16_t address) {
     ppu.window_position[address - WH0] = value;
 }
 
+// The sprite list is made when a batch begins, from the first sprite of then.
+void set_first_sprite(unsigned sprite) {
+    if (sprite != ppu.first_sprite) gfx_draw_held_lines();
+    ppu.first_sprite = sprite;
+}
+
 void write_oam_address_low(uint8_t value) {
     ppu.oam_address = ppu.oam_address_reload = value;
     ppu.oam_phase = OAM_PHASE_NEW_ADDRESS;
     ppu.oam_read_phase = false;
-    if (ppu.oam_priority_rotation) ppu.first_sprite = value % SPRITE_COUNT;
+    if (ppu.oam_priority_rotation) set_first_sprite(value % SPRITE_COUNT);
 }
 
 void write_oam_address_high(uint8_t value) {
     ppu.oam_priority_rotation = bit(value, 7);
-    if (ppu.oam_priority_rotation) ppu.first_sprite = ppu.oam_address % SPRITE_COUNT;
+    if (ppu.oam_priority_rotation) set_first_sprite(ppu.oam_address % SPRITE_COUNT);
     if (ppu.oam_phase & OAM_PHASE_NEW_ADDRESS) set_byte(ppu.oam_address, 1, value & 1);
     ppu.oam_phase = 0;
     ppu.oam_read_phase = false;
@@ -204,6 +210,7 @@ void write_picture_register(uint8_t value, uint16_t address) {
     case WH3: write_window_position(value, address); break;
     case SETINI:
         if (value == memory_map.io_image[SETINI]) break;
+        gfx_draw_held_lines();
         ppu.screen_height = value & SETINI_OVERSCAN ? SCREEN_HEIGHT_OVERSCAN : SCREEN_HEIGHT;
         break;
     default: write_setting(value, address);

@@ -157,6 +157,15 @@ bool gfx_hold_lines_over_window_move(int window) {
     return true;
 }
 
+void gfx_draw_held_lines() {
+    const HeldLines& held = clip_held_lines;
+    if (held.count == 0) return;
+    const uint32_t end = ppu_runtime.pending_end;
+    ppu_runtime.pending_end = held.runs[held.count - 1].end_line;
+    gfx_render_lines();
+    ppu_runtime.pending_end = end;
+}
+
 void gfx_end_frame() {
     if (ppu_runtime.render_this_frame) {
         gfx_flush_lines();

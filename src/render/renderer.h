@@ -33,6 +33,12 @@ inline void gfx_flush_lines() {
 // with.
 bool gfx_hold_lines_over_window_move(int window);
 
+// Before a change that the renderer reads when it draws, but that does not have the pending lines
+// drawn first (VRAM, SETINI, the first sprite): draws the lines held back over a move of the
+// windows, which were run before the change and so must not see it. The lines after the last move
+// stay pending, as they would without the hold.
+void gfx_draw_held_lines();
+
 // Forgets the window spans and the lines held back. Part of the picture unit's reset.
 void clip_reset();
 

@@ -123,6 +123,62 @@ TEST_F(Picture, LinesWaitToBeDrawnWhileOnlyTheColourWindowMoves) {
     }
 }
 
+// Lines that wait over a move of the colour window were run before the move, and come out as if
+// drawn there: a change after it that has no lines drawn first reaches only the lines after the
+// move, as far as the change.
+TEST_F(Picture, LinesThatWaitOverAWindowMoveAreDrawnBeforeChangesThatDoNotWait) {
+    constexpr uint16_t GREEN = 0x07C0;
+    const struct {
+        const char* what;
+        void (*set_up)();
+        void (*change)();
+        int move_line;
+        uint16_t before_move, after_move;
+    } cases[] = {
+        // The lines below the new height are lost only if they had not been drawn at the move.
+        {"SETINI: the screen's height", [] { write(SETINI, 0x04); }, [] { write(SETINI, 0); }, 228,
+         RED, RED},
+        // Sprite 1 comes in front of sprite 0 where they overlap, but the list of sprites has
+        // already been made for the lines before the move, and is not made again.
+        {"OAMADDL: the first sprite",
+         [] {
+             write(TM, 0x11);
+             write_colour(129, 0x03E0);
+             write_colour(145, 0x7FFF);
+             write_oam(0, 100 | 50 << 8);
+             write_oam(1, 0x3000);
+             write_oam(2, 100 | 50 << 8);
+             write_oam(3, 0x3200);
+             write(OAMADDL, 0);
+             write(OAMADDH, 0x80);
+         },
+         [] { write(OAMADDL, 1); }, 54, GREEN, GREEN},
+        {"VRAM: BG1's tile is cleared", [] {},
+         [] {
+             for (int word = 0; word < 8; ++word) write_vram(word, 0);
+         },
+         170, RED, BLUE},
+    };
+    for (const auto& c : cases) {
+        place_windows({0, 255, 0, 255});
+        write(WOBJSEL, 0x20);
+        write(CGWSEL, 0x40);
+        c.set_up();
+        const int change_line = c.move_line + 4;
+        gfx_screen.fill(1);
+        draw_frame([&](int line) {
+            if (line == c.move_line) write(WH0, 10);
+            if (line == change_line) c.change();
+        });
+        EXPECT_EQ(pixel(100, c.move_line - 1), c.before_move) << c.what;
+        EXPECT_EQ(pixel(5, c.move_line - 1), RED) << c.what;
+        if (change_line - 1 < ppu.screen_height) {
+            EXPECT_EQ(pixel(5, change_line - 1), 0) << c.what;
+            EXPECT_EQ(pixel(100, change_line - 1), c.after_move) << c.what;
+        }
+    }
+}
+
 TEST_F(Picture, WithoutTransparencyTheSubScreenIsDrawnOpaqueUnlessMathsIsForbidden) {
     settings.transparency = false;
     write(TM, 0x00);
