@@ -8,6 +8,7 @@
 #include "core/memory_map.h"
 #include "sa1/sa1.h"
 #include "support/bytes.h"
+#include "support/handheld_forms.h"
 
 // The first 8 KB of work RAM also appear at the bottom of banks 0x00-0x3F and 0x80-0xBF.
 constexpr uint32_t LOW_RAM_SIZE = 0x2000;
@@ -56,7 +57,7 @@ struct Sa1LeadCount<false> {
     static void take_back() {}
 };
 
-#ifdef __arm__
+#if BRINDLEFOX_HANDHELD_FORMS
 using MainCpuSa1LeadCount = Sa1LeadCount<true>;
 #else
 using MainCpuSa1LeadCount = Sa1LeadCount<false>;

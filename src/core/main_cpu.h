@@ -19,8 +19,9 @@
 #include "core/w65816/control_operations.h"
 #include "sound/apu.h"
 #include "support/diagnostics.h"
+#include "support/handheld_forms.h"
 
-#ifdef __arm__
+#if BRINDLEFOX_HANDHELD_FORMS
 constexpr int MAIN_CPU_PC_SHIFT = 16;
 #else
 constexpr int MAIN_CPU_PC_SHIFT = 0;

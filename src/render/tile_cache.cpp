@@ -46,7 +46,8 @@ using RowWord = WordGroup;
     return any_set(as_pixels(word));
 }
 
-[[gnu::always_inline]] inline unsigned pixels_ored(RowWord word) {
+// Only the form without vectors notes opaque rows.
+[[maybe_unused, gnu::always_inline]] inline unsigned pixels_ored(RowWord word) {
     using Halves [[gnu::vector_size(16)]] = uint64_t;
     const auto halves = std::bit_cast<Halves>(word);
     uint64_t ored = halves[0] | halves[1];

@@ -10,6 +10,7 @@
 #include "core/cpu.h"
 #include "core/dma.h"
 #include "core/memory_map.h"
+#include "support/handheld_forms.h"
 
 constexpr uint16_t SA1_REGISTERS_FIRST = 0x2200;
 constexpr uint16_t SA1_REGISTERS_LAST = 0x23FE;
@@ -103,7 +104,7 @@ struct Sa1RecordsAtAddress {
     explicit Sa1RecordsAtAddress(Sa1Records* /*always sa1_records*/) {}
     Sa1Records& operator*() const;
 };
-#ifdef __arm__
+#if BRINDLEFOX_HANDHELD_FORMS
 using Sa1RecordsArgument = Sa1Records*;
 #else
 using Sa1RecordsArgument = Sa1RecordsAtAddress;

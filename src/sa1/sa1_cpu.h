@@ -17,11 +17,12 @@
 #include "sa1/sa1_adder.h"
 #include "sa1/sa1_bus.h"
 #include "sa1/sa1_core.h"
+#include "support/handheld_forms.h"
 
 // The handheld keeps the program counter at the top of a word, where adding to it wraps within the
 // bank by itself and an address's offset is one shift of the operand away. This host indexes the
 // code quicker with the offset at the bottom.
-#ifdef __arm__
+#if BRINDLEFOX_HANDHELD_FORMS
 constexpr int SA1_PC_SHIFT = 16;
 #else
 constexpr int SA1_PC_SHIFT = 0;
