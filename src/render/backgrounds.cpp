@@ -90,18 +90,24 @@ void gfx_draw_bg_plain(int bg, const LayerTarget& target, PlaneHolds beneath) {
     }
 }
 
+bool is_mosaic(int bg) {
+    return ppu.mosaic[bg] && ppu.mosaic_size > 1;
+}
+
+bool has_offset_per_tile(int mode) {
+    return mode == 4 || (mode == 2 && !settings.mode2_plain_bg);
+}
+
 }  // namespace
 
 void gfx_forget_bg_cells() {
     for (BackgroundMap& map : maps) map.forget_cells();
 }
 
-bool gfx_bg_is_mosaic(int bg) {
-    return ppu.mosaic[bg] && ppu.mosaic_size > 1;
-}
-
-bool gfx_has_offset_per_tile(int mode) {
-    return mode == 4 || (mode == 2 && !settings.mode2_plain_bg);
+bool gfx_drawn_alike_in_any_region(int layer) {
+    if (layer == LAYER_SPRITES) return true;
+    if (ppu.bg_mode == MODE_7) return !ppu.m7_flip_x;
+    return !is_mosaic(layer) && !has_offset_per_tile(ppu.bg_mode);
 }
 
 void gfx_draw_bg(int mode, int bg, LayerDepths depths, const LayerTarget& target,
@@ -109,9 +115,9 @@ void gfx_draw_bg(int mode, int bg, LayerDepths depths, const LayerTarget& target
     maps[bg].use(tile_source(mode, bg, depths));
 
     // A mosaic and offset-per-tile compare every pixel, whatever the plane holds.
-    if (gfx_bg_is_mosaic(bg)) {
+    if (is_mosaic(bg)) {
         gfx_draw_bg_mosaic(bg, maps[bg], target);
-    } else if (gfx_has_offset_per_tile(mode)) {
+    } else if (has_offset_per_tile(mode)) {
         gfx_draw_bg_offset_per_tile(mode, bg, maps[bg], target);
     } else {
         gfx_draw_bg_plain(bg, target, beneath);

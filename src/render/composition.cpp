@@ -159,14 +159,6 @@ ClipRegion colour_maths_region() {
     return inside_no_window ? 0 : clip_windows.sub.visible[LAYER_COLOUR_WINDOW];
 }
 
-// Whether a layer's pixels are the same in any region that holds them. Mode 7's horizontal flip
-// mirrors each span within itself.
-bool drawn_alike_in_any_region(int layer) {
-    if (layer == LAYER_SPRITES) return true;
-    if (ppu.bg_mode == MODE_7) return !ppu.m7_flip_x;
-    return !gfx_bg_is_mosaic(layer) && !gfx_has_offset_per_tile(ppu.bg_mode);
-}
-
 // The sub plane is read only where colour maths may be done. If there the main screen shows each of
 // the sub screen's layers just as the sub screen does, the sub screen may draw its layers in the
 // main screen's regions, and the main plane start as a copy of the sub plane. Says whether it may,
@@ -179,7 +171,7 @@ bool draw_for_both(uint8_t sub_layers, uint8_t main_layers, ClipRegion maths, Cl
             has_layer(main_layers, layer) ? clip_windows.main.visible[layer] : 0;
         const ClipRegion sub = both.visible[layer];
         if (main == sub) continue;
-        if (((main ^ sub) & maths) != 0 || !drawn_alike_in_any_region(layer)) return false;
+        if (((main ^ sub) & maths) != 0 || !gfx_drawn_alike_in_any_region(layer)) return false;
         both.visible[layer] = main;
     }
     return true;

@@ -4,6 +4,7 @@
 #include "core/io_registers.h"
 #include "core/settings.h"
 #include "render/clip_windows.h"
+#include "render/layers.h"
 #include "render/overlays.h"
 #include "render/render_state.h"
 #include "render/renderer.h"
@@ -82,18 +83,13 @@ void capture(int line) {
     capture<true>(line);
 }
 
-// Whether every background the screens may show comes out the same on any spans of a line, as the
-// sprites do. Mosaic blocks, offsets per tile and a mirrored mode 7 begin afresh at a span's left
-// edge, so theirs change with where the colour window cuts the line.
+// Whether every layer that the screens may show comes out the same on any spans of a line, so that
+// where the colour window cuts the line changes none of them.
 bool layers_alike_on_any_spans() {
     const IoRegisterImage io = memory_map.io_image;
     const uint8_t shown = (io[TM] | io[TS]) & ALL_BACKGROUNDS;
-    if (shown == 0) return true;
-    const int mode = ppu.bg_mode;
-    if (mode == MODE_7) return !ppu.m7_flip_x;
-    if (mode == 4 || (mode == 2 && !settings.mode2_plain_bg)) return false;
     for (int bg = LAYER_BG1; bg < BG_COUNT; ++bg) {
-        if (has_layer(shown, bg) && ppu.mosaic[bg] && ppu.mosaic_size > 1) return false;
+        if (has_layer(shown, bg) && !gfx_drawn_alike_in_any_region(bg)) return false;
     }
     return true;
 }

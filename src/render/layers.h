@@ -17,10 +17,10 @@ constexpr bool BACKGROUNDS_STORE_IN_FRONT = !BRINDLEFOX_VECTOR_PIXELS;
 void gfx_draw_bg(int mode, int bg, LayerDepths depths, const LayerTarget& target,
                  PlaneHolds beneath);
 
-// The backgrounds whose pixels depend on where a span of their region begins: a mosaic's blocks
-// and the pieces of offset-per-tile start again at its left edge.
-bool gfx_bg_is_mosaic(int bg);
-bool gfx_has_offset_per_tile(int mode);
+// Whether a layer's pixels are the same in any region that holds them, as a sprite's are. A
+// mosaic's blocks and the pieces of offset-per-tile begin again at a span's left edge, and mode 7's
+// horizontal flip mirrors each span within itself.
+bool gfx_drawn_alike_in_any_region(int layer);
 
 // BG1, or with EXTBG BG2, whose pixels have seven bits of colour and the top bit as their priority.
 void mode7_draw(int bg, LayerDepths depths, const LayerTarget& target);
