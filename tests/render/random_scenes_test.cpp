@@ -205,12 +205,21 @@ TEST_P(RandomScenes, AreAsPaintedWithTheSubScreensLayersOnTheMainScreenAndMathsI
 // here, with black and colour maths each inside or outside the colour window that it makes, and
 // the layers windowed by window 2 at most. The frame is as painted and as drawn a line at a time.
 TEST_P(RandomScenes, AreAsPaintedWhenOnlyTheColourWindowMovesOnEveryLine) {
+    // A window select byte has a nibble a layer: window 1's invert and enable bits, then window
+    // 2's.
+    constexpr int WINDOW_2_OF_BOTH = 0xCC, WINDOW_2_OF_SPRITES = 0x0C;
+    constexpr int COLOUR_WINDOW_1 = 0x20, COLOUR_WINDOW_2 = 0xC0;
+    // CGWSEL's rules for the main screen and for maths, above its choice of the operand.
+    constexpr int OPERAND_BITS = 0x0F, MAIN_SCREEN_RULE_SHIFT = 6, MATHS_RULE_SHIFT = 4;
     for (int seed = 0; seed < SCENES_PER_MODE; ++seed) {
         make_scene(2 * SCENES_PER_MODE + seed);
-        set(W12SEL, scene[W12SEL] & 0xCC);
-        set(W34SEL, scene[W34SEL] & 0xCC);
-        set(WOBJSEL, (scene[WOBJSEL] & 0xEC) | 0x20);
-        set(CGWSEL, (scene[CGWSEL] & 0x0F) | (1 + below(2)) << 6 | (1 + below(2)) << 4);
+        set(W12SEL, scene[W12SEL] & WINDOW_2_OF_BOTH);
+        set(W34SEL, scene[W34SEL] & WINDOW_2_OF_BOTH);
+        set(WOBJSEL, (scene[WOBJSEL] & (WINDOW_2_OF_SPRITES | COLOUR_WINDOW_2)) | COLOUR_WINDOW_1);
+        const int main_screen_rule = KEEP_INSIDE + below(2);
+        const int maths_rule = KEEP_INSIDE + below(2);
+        set(CGWSEL, (scene[CGWSEL] & OPERAND_BITS) | main_screen_rule << MAIN_SCREEN_RULE_SHIFT |
+                        maths_rule << MATHS_RULE_SHIFT);
         std::vector<std::array<int, 2>> edges;
         for (int line = 0; line < scene.height(); ++line) {
             const int left = below(256);
